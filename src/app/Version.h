@@ -1,0 +1,5 @@
+#pragma once
+
+namespace app {
+const char* Version();  // the program's version, from the build
+}  // namespace app

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+
+// Maps the objects and components of a template tree to their copies while instantiating.
+class RemapTable {
+ public:
+  void Add(const Tracked* original, Tracked* copy) { pairs.emplace_back(original, copy); }
+  bool Empty() const { return pairs.empty(); }
+  // The copy of original when it lies inside the copied tree, else original itself.
+  template <typename T>
+  void Remap(Handle<T>& handle) const {
+    T* target = handle.Get();
+    if (!target) return;
+    for (const auto& [from, to] : pairs)
+      if (from == static_cast<const Tracked*>(target)) {
+        handle = Handle<T>(static_cast<T*>(to));
+        return;
+      }
+  }
+
+ private:
+  std::vector<std::pair<const Tracked*, Tracked*>> pairs;
+};
+
+// One designer field of a component: its name in the scene file and the member it fills.
+// A component lists its fields once, in `static auto Fields() { return std::tuple{...}; }`; the
+// scene loader, its error messages and template copying all read that one list.
+enum class FieldUse : std::uint8_t { Optional, Required };
+
+template <typename C, typename M>
+struct Field {
+  std::string_view name;
+  M C::*member;
+  FieldUse use = FieldUse::Optional;
+};
+template <typename C, typename M>
+Field(std::string_view, M C::*, FieldUse = FieldUse::Optional) -> Field<C, M>;
+
+namespace detail {
+template <typename T>
+struct IsHandle : std::false_type {};
+template <typename T>
+struct IsHandle<Handle<T>> : std::true_type {};
+template <typename T>
+struct IsHandleVector : std::false_type {};
+template <typename T>
+struct IsHandleVector<std::vector<Handle<T>>> : std::true_type {};
+
+template <typename T>
+concept HasFields = requires { T::Fields(); };
+
+template <typename T>
+constexpr std::uint8_t HookMask() {
+  std::uint8_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= HookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= HookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= HookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
+    mask |= HookApplicationPause;
+  return mask;
+}
+}  // namespace detail
+
+// What the engine knows of a component type: how to make one, copy its designer fields, remap
+// its references after a copy, and which hooks it overrides.
+struct ComponentType {
+  std::string_view name;
+  std::unique_ptr<Component> (*create)();
+  void (*copyFields)(const Component& from, Component& to);
+  void (*remap)(Component& copy, const RemapTable& table);
+  std::uint8_t hooks;
+};
+
+template <typename T>
+const ComponentType& ComponentTypeOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  static const ComponentType type{
+      T::TypeName,
+      []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+      [](const Component& from, Component& to) {
+        if constexpr (detail::HasFields<T>) {
+          const T& src = static_cast<const T&>(from);
+          T& dst = static_cast<T&>(to);
+          std::apply([&](const auto&... f) { ((dst.*(f.member) = src.*(f.member)), ...); }, T::Fields());
+        }
+      },
+      [](Component& copy, const RemapTable& table) {
+        if constexpr (detail::HasFields<T>) {
+          T& dst = static_cast<T&>(copy);
+          auto remapOne = [&](const auto& f) {
+            using M = std::remove_cvref_t<decltype(dst.*(f.member))>;
+            if constexpr (detail::IsHandle<M>::value) {
+              table.Remap(dst.*(f.member));
+            } else if constexpr (detail::IsHandleVector<M>::value) {
+              for (auto& h : dst.*(f.member)) table.Remap(h);
+            }
+          };
+          std::apply([&](const auto&... f) { (remapOne(f), ...); }, T::Fields());
+        }
+      },
+      detail::HookMask<T>()};
+  return type;
+}
+
+}  // namespace platform

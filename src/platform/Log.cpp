@@ -1,0 +1,80 @@
+#include "platform/Log.h"
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> logger;
+  std::function<void(Log::Level, std::string_view)> observer;
+  Log::Level minimum = Log::Level::Info;
+};
+
+std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) {
+  auto logger = std::make_shared<spdlog::logger>("oreworks", sinks.begin(), sinks.end());
+  logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %^%l%$: %v");
+  logger->set_level(spdlog::level::info);
+  logger->flush_on(spdlog::level::warn);
+  return logger;
+}
+
+LogState& State() {
+  static LogState state{MakeLogger({std::make_shared<spdlog::sinks::stderr_sink_st>()}), {}, Log::Level::Info};
+  return state;
+}
+
+spdlog::level::level_enum ToSpd(Log::Level level) {
+  switch (level) {
+    case Log::Level::Info: return spdlog::level::info;
+    case Log::Level::Warning: return spdlog::level::warn;
+    case Log::Level::Error: return spdlog::level::err;
+  }
+  return spdlog::level::err;
+}
+
+}  // namespace
+
+bool Log::Configure(const std::filesystem::path& logDir, bool toStderr) {
+  std::vector<spdlog::sink_ptr> sinks;
+  if (toStderr) sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_st>());
+  bool ok = true;
+  if (!logDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(logDir, ec);
+    try {
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_st>((logDir / "oreworks.log").string(),
+                                                                             1024 * 1024, 3));
+    } catch (const spdlog::spdlog_ex& e) {
+      std::fprintf(stderr, "oreworks: cannot write the log file in %s: %s\n", logDir.c_str(), e.what());
+      ok = false;
+    }
+  }
+  LogState& s = State();
+  s.logger = MakeLogger(std::move(sinks));
+  s.logger->set_level(ToSpd(s.minimum));
+  return ok;
+}
+
+void Log::SetMinimumLevel(Level level) {
+  State().minimum = level;
+  State().logger->set_level(ToSpd(level));
+}
+
+void Log::SetObserver(std::function<void(Level, std::string_view)> observer) { State().observer = std::move(observer); }
+
+void Log::Flush() { State().logger->flush(); }
+
+void Log::Write(Level level, std::string_view line) {
+  LogState& s = State();
+  if (s.observer) s.observer(level, line);
+  s.logger->log(ToSpd(level), line);
+}
+
+}  // namespace platform

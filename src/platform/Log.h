@@ -1,0 +1,50 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+// The engine log: information, warning and error lines to stderr and to a log file.
+// Formatting uses fmt's "{}" / "{0}" placeholders and allocates nothing for short lines.
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+
+  // Sets up stderr and, when logDir is not empty, a rotating file oreworks.log in it.
+  // Until called, lines go to stderr only. Returns false (and says why on stderr) if the
+  // file cannot be opened; logging then goes on to stderr.
+  static bool Configure(const std::filesystem::path& logDir, bool toStderr = true);
+  static void SetMinimumLevel(Level level);
+  // Tests watch the log through this; null removes it. It sees every line, whatever the level.
+  static void SetObserver(std::function<void(Level, std::string_view)> observer);
+  static void Flush();
+
+  static void Write(Level level, std::string_view line);
+
+  template <typename... Args>
+  static void Info(fmt::format_string<Args...> f, Args&&... args) {
+    Format(Level::Info, f, std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  static void Warning(fmt::format_string<Args...> f, Args&&... args) {
+    Format(Level::Warning, f, std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  static void Error(fmt::format_string<Args...> f, Args&&... args) {
+    Format(Level::Error, f, std::forward<Args>(args)...);
+  }
+
+ private:
+  template <typename... Args>
+  static void Format(Level level, fmt::format_string<Args...> f, Args&&... args) {
+    fmt::memory_buffer buffer;
+    fmt::format_to(std::back_inserter(buffer), f, std::forward<Args>(args)...);
+    Write(level, std::string_view(buffer.data(), buffer.size()));
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+TEST(Event, RaiseWithNoSubscriberDoesNothing) {
+  Event<int> event;
+  event.Raise(3);
+  EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(Event, SubscribersRunInOrderWithArguments) {
+  Event<int, float> event;
+  std::vector<int> calls;
+  event.Subscribe([&](int a, float b) { calls.push_back(a * 10 + static_cast<int>(b)); });
+  event.Subscribe([&](int a, float) { calls.push_back(-a); });
+  event.Raise(4, 2.0f);
+  EXPECT_EQ(calls, (std::vector<int>{42, -4}));
+}
+
+TEST(Event, HandlersMayUnsubscribeAndSubscribeWhileRaising) {
+  Event<> event;
+  std::vector<char> calls;
+  EventToken second, third;
+  event.Subscribe([&] {
+    calls.push_back('a');
+    event.Unsubscribe(second);  // not called in this raise any more
+    third = event.Subscribe([&] { calls.push_back('c'); });  // called from the next raise on
+  });
+  second = event.Subscribe([&] { calls.push_back('b'); });
+  event.Raise();
+  EXPECT_EQ(calls, (std::vector<char>{'a'}));
+  calls.clear();
+  event.Unsubscribe(third);
+  event.Raise();  // 'a' adds another 'c' that this raise does not reach
+  EXPECT_EQ(calls, (std::vector<char>{'a'}));
+}
+
+TEST(Event, HandlerMayUnsubscribeItself) {
+  Event<> event;
+  int calls = 0;
+  EventToken self;
+  self = event.Subscribe([&] {
+    ++calls;
+    event.Unsubscribe(self);
+  });
+  event.Raise();
+  event.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(Event, UnknownTokenIsIgnored) {
+  Event<> event;
+  int calls = 0;
+  event.Subscribe([&] { ++calls; });
+  EventToken stale{999};
+  event.Unsubscribe(stale);
+  event.Raise();
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace platform
