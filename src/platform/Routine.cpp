@@ -127,6 +127,9 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(RoutineHan
   a.target = routine;
   return a;
 }
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(const WaitInstruction& wait) {
+  return std::visit([this](const auto& w) { return await_transform(w); }, wait);
+}
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine nested) {
   Awaiter a(this, KRoutine);
   a.target = scheduler->Start(scheduler->states[slot].host, std::move(nested));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <variant>
 
 namespace platform {
 
@@ -78,6 +79,9 @@ class WaitCondition {
   virtual bool KeepWaiting() const = 0;
 };
 
+// Any one of the waits above, as a value that can be passed around and awaited again.
+using WaitInstruction = std::variant<NextFrame, NextPhysicsStep, Seconds, Until>;
+
 // ---- Coroutine machinery ---------------------------------------------------------------------
 
 struct Routine::promise_type {
@@ -113,6 +117,7 @@ struct Routine::promise_type {
   Awaiter await_transform(const Until& wait);
   Awaiter await_transform(const WaitCondition& condition);
   Awaiter await_transform(RoutineHandle routine);
+  Awaiter await_transform(const WaitInstruction& wait);
   // Starts the nested routine on this routine's host and waits for its end.
   Awaiter await_transform(Routine nested);
 };
