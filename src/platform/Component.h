@@ -9,6 +9,8 @@ namespace platform {
 
 class SceneObject;
 class Engine;
+class Collider;
+struct Collision;
 struct ComponentType;
 
 // Per-frame hooks a component type overrides; the engine ticks only those (opt-in ticking).
@@ -17,6 +19,7 @@ enum Hook : std::uint8_t {
   HookLateUpdate = 1 << 1,
   HookFixedUpdate = 1 << 2,
   HookApplicationPause = 1 << 3,
+  HookContacts = 1 << 4,  // any of the collision and trigger callbacks
 };
 
 // Behaviour attached to a scene object. Lifecycle, in order: Awake when its object is first
@@ -57,6 +60,10 @@ class Component : public Tracked {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // Contacts of this object's colliders, delivered after the physics step that found them.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
 
  private:
   friend class SceneObject;

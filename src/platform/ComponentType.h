@@ -71,6 +71,10 @@ constexpr std::uint8_t HookMask() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= HookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>)
     mask |= HookApplicationPause;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> ||
+                !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>)
+    mask |= HookContacts;
   return mask;
 }
 }  // namespace detail
