@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// The progress file: one SQLite table kv(key TEXT PRIMARY KEY NOT NULL, value) whose values keep
+// SQLite's own types, so any SQLite tool can read it; the schema version is PRAGMA user_version.
+// A file that is not a store we can read is refused before anything is written to it.
+class SqliteBackend final : public StoreBackend {
+ public:
+  static constexpr int SchemaVersion = 1;
+
+  struct Options {
+    // Caps the database at this many pages (0: no cap beyond SQLite's own). This is the way to
+    // bound the file's size; a commit that would grow past it fails like one on a full disk.
+    // SQLite never lowers the cap below the file's current size.
+    std::int64_t maxPageCount = 0;
+  };
+
+  // Creates the parent folder and the file when absent, takes the folder's lock (file + ".lock")
+  // for the backend's lifetime, validates and, for a new file, creates the schema. Throws
+  // StoreError naming the file and the problem; a refused file is left byte for byte as it was.
+  static std::unique_ptr<SqliteBackend> Open(const std::filesystem::path& file, const Options& options);
+  static std::unique_ptr<SqliteBackend> Open(const std::filesystem::path& file) { return Open(file, Options{}); }
+
+  ~SqliteBackend() override;
+  SqliteBackend(const SqliteBackend&) = delete;
+  SqliteBackend& operator=(const SqliteBackend&) = delete;
+
+  std::map<std::string, Value, std::less<>> LoadAll() override;
+  std::string Commit(bool deleteAll, std::span<const Change> changes) override;
+  std::string Describe() const override { return path.string(); }
+
+ private:
+  SqliteBackend(std::filesystem::path file, int lockFd);
+
+  void Connect(const Options& options);
+  void Validate();
+  void CreateSchema();
+  void Configure(const Options& options);
+  void Prepare();
+  sqlite3_stmt* PrepareOne(const char* sql);
+  // Runs a prepared statement to completion; returns the SQLite result code.
+  int Run(sqlite3_stmt* statement);
+  std::string Explain(int code) const;
+  [[noreturn]] void Fail(const std::string& problem) const;
+
+  std::filesystem::path path;
+  int lockFd = -1;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* beginStatement = nullptr;
+  sqlite3_stmt* commitStatement = nullptr;
+  sqlite3_stmt* rollbackStatement = nullptr;
+  sqlite3_stmt* upsertStatement = nullptr;
+  sqlite3_stmt* deleteStatement = nullptr;
+  sqlite3_stmt* deleteAllStatement = nullptr;
+  sqlite3_stmt* selectAllStatement = nullptr;
+};
+
+}  // namespace platform
