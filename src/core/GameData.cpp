@@ -70,8 +70,8 @@ void GameData::SetMoneyPrecise(double value, MoneyType moneyType, bool increaseX
   const double old = balance;
   if (!std::isfinite(value)) {
     // The store would refuse it anyway; stopping here keeps cache, experience and store in step.
-    platform::Log::Error("GameData: refused to set the {} balance to {}: not a finite number",
-                         MoneyTypeName(moneyType), value);
+    platform::Log::Error("GameData: refused to set the {} balance to {}: not a finite number", MoneyTypeName(moneyType),
+                         value);
     return;
   }
   if (value > old && moneyType == MoneyType::Money && increaseXP)
@@ -85,8 +85,7 @@ void GameData::IncreaseMoney(float value, MoneyType moneyType, bool increaseXP) 
   SetMoneyPrecise(GetMoneyPrecise(moneyType) + static_cast<double>(value), moneyType, increaseXP);
 }
 
-void GameData::IncreaseMoney(float value, MoneyType moneyType, platform::Vector3 position, float scale,
-                             bool worldPos) {
+void GameData::IncreaseMoney(float value, MoneyType moneyType, platform::Vector3 position, float scale, bool worldPos) {
   State().moneyChangeWithAnimation.Raise(position, worldPos, value, scale, moneyType);
 }
 

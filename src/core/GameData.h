@@ -17,9 +17,8 @@ class GameData {
   GameData() = delete;
 
   using MoneyChangeEvent = platform::Event<float /*newBalance*/, MoneyType>;
-  using MoneyChangeWithAnimationEvent =
-      platform::Event<platform::Vector3 /*position*/, bool /*worldPos*/, float /*cost*/, float /*initialScale*/,
-                      MoneyType>;
+  using MoneyChangeWithAnimationEvent = platform::Event<platform::Vector3 /*position*/, bool /*worldPos*/,
+                                                        float /*cost*/, float /*initialScale*/, MoneyType>;
   using LevelChangedEvent = platform::Event<int /*level*/>;
 
   // A balance was set.

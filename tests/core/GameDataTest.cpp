@@ -114,7 +114,9 @@ TEST_F(GameDataTest, AnimatedIncreaseOnlyAnnouncesTheIncome) {
   };
   std::vector<Seen> seen;
   auto token = GameData::MoneyChangeWithAnimation().Subscribe(
-      [&](Vector3 p, bool world, float cost, float scale, MoneyType type) { seen.push_back({p, world, cost, scale, type}); });
+      [&](Vector3 p, bool world, float cost, float scale, MoneyType type) {
+        seen.push_back({p, world, cost, scale, type});
+      });
   GameData::IncreaseMoney(2, MoneyType::Gem, Vector3{4, 5, 0}, 0.5f, false);
   GameData::MoneyChangeWithAnimation().Unsubscribe(token);
 
@@ -131,8 +133,8 @@ TEST_F(GameDataTest, AnimatedIncreaseOnlyAnnouncesTheIncome) {
 
 TEST_F(GameDataTest, LevelChangesFireWithTheNewLevelBeforeExperienceIsCleared) {
   std::vector<std::pair<int, float>> seen;  // level, experience while the event runs
-  auto token = GameData::LevelChanged().Subscribe(
-      [&](int level) { seen.emplace_back(level, GameData::CurrentLevelXp()); });
+  auto token =
+      GameData::LevelChanged().Subscribe([&](int level) { seen.emplace_back(level, GameData::CurrentLevelXp()); });
 
   GameData::SetLevel(3);
   GameData::IncreaseMoney(40, MoneyType::Money);
