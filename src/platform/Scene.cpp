@@ -51,7 +51,7 @@ std::vector<SceneObject*>& Scene::TakeScratch() {
 
 void Scene::RefreshActive(SceneObject& object) {
   const bool parentActive = object.parent ? object.parent->activeInHierarchy : loaded;
-  const bool nowActive = parentActive && object.activeSelf && !object.destroyRequested;
+  const bool nowActive = parentActive && object.activeSelf && !object.destroyRequested && !object.leavingScene;
   if (nowActive == object.activeInHierarchy) return;
 
   // Collect the objects whose state flips, parents before children, then call their hooks.

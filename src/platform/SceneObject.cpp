@@ -50,6 +50,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
   const Quaternion worldRot = transform.Rotation();
   const Vector3 worldScale = transform.LossyScale();
 
+  if (newParent && newParent->scene != scene && activeInHierarchy) {
+    // Leaving the scene: sleep through the old scene's lifecycle before the move.
+    leavingScene = true;
+    scene->RefreshActive(*this);
+    leavingScene = false;
+  }
+
   std::unique_ptr<SceneObject> self;
   if (parent) {
     auto it = std::find_if(parent->children.begin(), parent->children.end(),

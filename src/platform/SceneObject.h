@@ -89,6 +89,7 @@ class SceneObject : public Tracked {
   bool activeInHierarchy = false;
   bool hidden = false;
   bool destroyRequested = false;
+  bool leavingScene = false;
   Transform transform{*this};
   SceneObject* parent = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children;

@@ -184,5 +184,23 @@ TEST_F(Lifecycle, ReparentingKeepsWorldPosition) {
   EXPECT_EQ(a.Parent(), nullptr);
 }
 
+TEST_F(Lifecycle, MovingAnObjectIntoTheTemplatesPutsItToSleep) {
+  TestWorld world;
+  Engine& engine = world.Engine();
+  SceneObject& templ = engine.CreateTemplate("Ball");
+  SceneObject& live = engine.CreateObject("Live");
+  live.AddComponent<Recorder>();
+  world.Step();
+  Take();
+  live.SetParent(&templ);
+  EXPECT_EQ(Take(), (Calls{"r.OnDisable"}));
+  EXPECT_FALSE(live.ActiveInHierarchy());
+  EXPECT_FALSE(live.GetScene().IsLoaded());
+  world.Step();
+  EXPECT_EQ(Take(), Calls{}) << "templates never tick";
+  live.SetParent(nullptr);
+  EXPECT_FALSE(live.GetScene().IsLoaded()) << "a root of the template holder stays a template";
+}
+
 }  // namespace
 }  // namespace platform

@@ -252,28 +252,4 @@ TEST(ObjectPoolUtilities, TemplatesAndNullReferences) {
   EXPECT_TRUE(ObjectUtils::IsNull(handle));
 }
 
-class Ticker : public platform::Component {
- public:
-  static constexpr std::string_view TypeName = "PoolTestTicker";
-  int updates = 0;
-  void Update() override { ++updates; }
-};
-
-// Re-parenting a live, ticking object under a template moves it to the template holder, whose
-// tick lists never held it: the disable then clears a slot of the wrong (empty) list and writes
-// through a null pointer.
-TEST(ObjectPoolPlatform, ReparentingALiveObjectUnderATemplateStopsItTicking) {
-  GTEST_SKIP() << "engine layer: SceneObject::SetParent across scenes disables through the new "
-                  "scene's tick lists and crashes in Scene::RemoveTick";
-  TestWorld world;
-  SceneObject& templ = world.Engine().CreateTemplate("Ball");
-  SceneObject& live = world.Engine().CreateObject("Live");
-  Ticker& ticker = live.AddComponent<Ticker>();
-  world.Step();
-  live.SetParent(&templ);
-  world.Step();
-  EXPECT_FALSE(live.ActiveInHierarchy());
-  EXPECT_EQ(ticker.updates, 1);
-}
-
 }  // namespace
