@@ -23,7 +23,12 @@ Routine::~Routine() {
   if (handle) handle.destroy();
 }
 
-bool RoutineHandle::IsRunning() const { return scheduler && scheduler->IsRunning(*this); }
+RoutineHandle::RoutineHandle(Scheduler* s, std::uint32_t sl, std::uint32_t g) : scheduler(s), slot(sl), generation(g) {}
+
+bool RoutineHandle::IsRunning() const {
+  const Scheduler* s = scheduler.Get();
+  return s && s->IsRunning(*this);
+}
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -95,10 +100,9 @@ enum Kind { KFrame, KPhysics, KSeconds, KPredicate, KCondition, KRoutine };
 }
 
 bool Routine::promise_type::Awaiter::await_ready() const noexcept {
-  switch (kind) {
-    case KRoutine: return !target.IsRunning();
-    default: return false;
-  }
+  // A routine stopped during its own step suspends at once, whatever it awaits, and ends there.
+  if (promise->scheduler->IsStopRequested(promise->slot)) return false;
+  return kind == KRoutine ? !target.IsRunning() : false;
 }
 
 void Routine::promise_type::Awaiter::await_suspend(Handle) noexcept {
@@ -132,7 +136,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(const Wait
 }
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine nested) {
   Awaiter a(this, KRoutine);
-  a.target = scheduler->Start(scheduler->states[slot].host, std::move(nested));
+  if (!scheduler->IsStopRequested(slot)) a.target = scheduler->Start(scheduler->states[slot].host, std::move(nested));
   return a;
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <variant>
 
+#include "platform/Handle.h"
+
 namespace platform {
 
 class Scheduler;
@@ -48,14 +50,14 @@ class [[nodiscard]] Routine {
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  bool IsRunning() const;
-  explicit operator bool() const { return scheduler != nullptr; }  // set, whether or not still running
+  bool IsRunning() const;  // false too once its scheduler (its engine) is gone
+  explicit operator bool() const { return scheduler.Raw() != nullptr; }  // set, whether or not still running
   bool operator==(const RoutineHandle&) const = default;
 
  private:
   friend class Scheduler;
-  RoutineHandle(Scheduler* s, std::uint32_t sl, std::uint32_t g) : scheduler(s), slot(sl), generation(g) {}
-  Scheduler* scheduler = nullptr;
+  RoutineHandle(Scheduler* s, std::uint32_t sl, std::uint32_t g);
+  Handle<Scheduler> scheduler;
   std::uint32_t slot = 0;
   std::uint32_t generation = 0;
 };

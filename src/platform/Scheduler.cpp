@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Component.h"
+#include "platform/SceneObject.h"
 
 #include <algorithm>
 
@@ -27,13 +28,15 @@ Scheduler::~Scheduler() {
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-  return handle.scheduler == this && handle.slot < states.size() && states[handle.slot].generation == handle.generation &&
+  return handle.scheduler.Get() == this && handle.slot < states.size() && states[handle.slot].generation == handle.generation &&
          states[handle.slot].coroutine;
 }
 
 bool Scheduler::Live(Ref ref) const { return states[ref.slot].generation == ref.generation && states[ref.slot].coroutine; }
 
 RoutineHandle Scheduler::Start(Component* host, Routine routine) {
+  // An inactive host runs nothing: its routines would never be stopped with it.
+  if (host && !(host->Enabled() && host->Object().ActiveInHierarchy())) return {};
   Routine::Handle h = routine.Release();
   if (!h) return {};
   std::uint32_t slot;
@@ -141,6 +144,8 @@ void Scheduler::RunFrame() {
     const State& st = states[ref.slot];
     bool done = false;
     if (st.waitFrame < frame) done = st.predicate ? (*st.predicate)() : !st.condition->KeepWaiting();
+    // The question itself may have stopped this routine (or any other): ask again who is alive.
+    if (!Live(ref)) continue;
     if (done)
       Resume(ref);
     else

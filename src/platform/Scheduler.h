@@ -12,10 +12,10 @@ class Clock;
 // Runs deferred routines. Each routine sits in exactly one wait list at a time; stale entries
 // (stopped routines) are skipped by generation, so stopping is O(1) and nothing is searched.
 // Steady play allocates nothing: the lists keep their capacity.
-class Scheduler {
+class Scheduler : public Tracked {
  public:
   explicit Scheduler(const Clock& clock);
-  ~Scheduler();  // destroys every routine still waiting
+  ~Scheduler() override;  // destroys every routine still waiting
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
@@ -34,6 +34,7 @@ class Scheduler {
   void RunAfterPhysicsStep();
 
   std::size_t ActiveCount() const { return active; }
+  bool IsStopRequested(std::uint32_t slot) const { return states[slot].stopRequested; }
 
  private:
   friend struct Routine::promise_type;

@@ -571,7 +571,6 @@ Routine WaitsUntil(std::function<bool()> predicate, int* after) {
 }
 
 TEST_F(DeferredRoutinesScheduler, PredicateThatStopsItsOwnRoutineDoesNotResumeIt) {
-  GTEST_SKIP() << "engine fault: the poll phase resumes a routine its own predicate just stopped";
   int after = 0;
   host.StartCoroutine(WaitsUntil(
       [this] {
@@ -597,7 +596,6 @@ Routine DeactivatesThenAwaitsNested(platform::SceneObject* hostObject, int* tick
 }
 
 TEST_F(DeferredRoutinesScheduler, NestedRoutineIsNotStartedOnAnInactiveHost) {
-  GTEST_SKIP() << "engine fault: awaiting a nested routine starts it on a host that is already inactive";
   int ticks = 0;
   host.StartCoroutine(DeactivatesThenAwaitsNested(&object, &ticks));
   world.Step(3);
