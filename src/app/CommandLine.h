@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the player asked for on the command line, checked: every value here is usable.
+struct CommandLine {
+  bool headless = false;
+  std::optional<double> seconds;      // game seconds to run as fast as possible; none: until stopped
+  std::optional<std::uint64_t> seed;  // none: pick one
+  std::optional<std::chrono::system_clock::time_point> startTime;  // none: the real time at start
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;  // an existing directory
+  bool resetProgress = false;
+  std::optional<std::filesystem::path> statsJson;  // in an existing directory
+
+  static constexpr double MaxSeconds = 1e9;
+
+  struct Parsed;
+  // Never throws for bad input: a bad value gives exit code 2 and a message naming the flag.
+  static Parsed Parse(int argc, const char* const* argv);
+};
+
+struct CommandLine::Parsed {
+  std::optional<CommandLine> commandLine;  // set: run with it
+  int exitCode = 0;                        // otherwise exit with this code...
+  std::string output;                      // ...after printing this (help and version: stdout)
+  std::string error;                       // ...or this (bad arguments: stderr)
+};
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#include "app/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace app {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view ProgramFolder = "oreworks";
+
+const char* HomeFromPasswordDatabase() {
+  static std::string home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return nullptr;
+  home = found->pw_dir;
+  return home.c_str();
+}
+
+const char* Home() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : HomeFromPasswordDatabase();
+}
+
+}  // namespace
+
+std::optional<fs::path> Paths::UserFolder(const char* xdgValue, const char* home, std::string_view homeFallback) {
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  if (xdgValue && *xdgValue && fs::path(xdgValue).is_absolute()) return fs::path(xdgValue) / ProgramFolder;
+  if (home && *home && fs::path(home).is_absolute()) return fs::path(home) / homeFallback / ProgramFolder;
+  return std::nullopt;
+}
+
+std::optional<fs::path> Paths::DataFolder() { return UserFolder(std::getenv("XDG_DATA_HOME"), Home(), ".local/share"); }
+
+std::optional<fs::path> Paths::StateFolder() {
+  return UserFolder(std::getenv("XDG_STATE_HOME"), Home(), ".local/state");
+}
+
+fs::path Paths::FindAssets(const fs::path& executable, const fs::path& currentDirectory) {
+  std::error_code ec;
+  const fs::path folder = executable.parent_path();
+  for (const fs::path& candidate : {folder / "assets", folder.parent_path() / "assets"}) {
+    if (!folder.empty() && fs::is_directory(candidate, ec)) return candidate.lexically_normal();
+  }
+  return currentDirectory / "assets";
+}
+
+fs::path Paths::Executable(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self;
+  if (!argv0 || !*argv0) return {};
+  fs::path fromArgument = fs::absolute(argv0, ec);
+  return ec ? fs::path(argv0) : fromArgument;
+}
+
+}  // namespace app

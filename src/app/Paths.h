@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace app {
+
+// Where the program finds and keeps its files on this machine.
+class Paths {
+ public:
+  static constexpr std::string_view ProgressFileName = "progress.sqlite3";
+
+  // A per-user folder of the XDG base directories: $<xdgVariable>/oreworks when that variable
+  // holds an absolute path, else <home>/<homeFallback>/oreworks. Nothing when neither is known.
+  // xdgValue and home are the variables' values (null: unset).
+  static std::optional<std::filesystem::path> UserFolder(const char* xdgValue, const char* home,
+                                                         std::string_view homeFallback);
+  // From this process's environment (HOME, or the password database when HOME is unset).
+  static std::optional<std::filesystem::path> DataFolder();   // progress
+  static std::optional<std::filesystem::path> StateFolder();  // log
+
+  // The assets/ folder next to the executable or in its parent (build/oreworks finds
+  // ../assets), else the current directory's assets/ (which may not exist).
+  static std::filesystem::path FindAssets(const std::filesystem::path& executable,
+                                          const std::filesystem::path& currentDirectory);
+  // This process's executable; argv0 when the system cannot say.
+  static std::filesystem::path Executable(const char* argv0);
+};
+
+}  // namespace app

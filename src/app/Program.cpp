@@ -1,0 +1,177 @@
+#include "app/Program.h"
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/Paths.h"
+#include "app/RunCounters.h"
+#include "app/RunReport.h"
+#include "app/RunStats.h"
+#include "app/StopSignal.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Log;
+
+constexpr int Failure = 1;
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (std::uint64_t{device()} << 32) | device();
+}
+
+// The device's offset from UTC now; the game keeps it for the whole run.
+std::chrono::minutes LocalOffsetNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return std::chrono::minutes{0};
+  return std::chrono::duration_cast<std::chrono::minutes>(std::chrono::seconds{local.tm_gmtoff});
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      return "a signal";
+  }
+}
+
+// Written whole under a temporary name and then renamed, so a reader never sees half a file.
+bool WriteStatsJson(const fs::path& file, const RunStats& stats) {
+  fs::path temporary = file;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << stats.ToJson().dump(2) << '\n';
+    out.close();
+    if (!out) {
+      Log::Error("--stats-json: cannot write {}", file.string());
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+  if (ec) {
+    Log::Error("--stats-json: cannot write {}: {}", file.string(), ec.message());
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+int Run(const CommandLine& commandLine, const char* argv0) {
+  // A closed pipe on stdout (oreworks | head) must not kill the game before it commits.
+  std::signal(SIGPIPE, SIG_IGN);
+  // From the start, so a stop asked for while the game loads ends it cleanly at its first frame.
+  StopSignal stopSignal;
+  const auto stateFolder = Paths::StateFolder();
+  Log::Configure(stateFolder.value_or(fs::path{}));
+  if (!stateFolder) Log::Warning("no home folder known (HOME unset): the log goes to stderr only");
+
+  const auto dataFolder = commandLine.dataDir ? commandLine.dataDir : Paths::DataFolder();
+  if (!dataFolder) {
+    Log::Error("no home folder known for the progress file: set HOME or XDG_DATA_HOME, or pass --data-dir");
+    return Failure;
+  }
+  // Nothing reads assets yet; the folder is settled now so a wrong one shows at once.
+  const fs::path assets =
+      commandLine.assetsDir ? *commandLine.assetsDir : Paths::FindAssets(Paths::Executable(argv0), fs::current_path());
+  Log::Info("assets: {}", assets.string());
+
+  // A store that cannot be opened stops the run before anything else happens; the file is left
+  // as it was.
+  std::unique_ptr<platform::KeyValueStore> store;
+  try {
+    store = platform::KeyValueStore::OpenFile(*dataFolder / Paths::ProgressFileName);
+  } catch (const platform::StoreError& e) {
+    Log::Error("{}", e.what());
+    return Failure;
+  }
+  Log::Info("progress: {}", store->Describe());
+  if (commandLine.resetProgress) {
+    store->DeleteAll();
+    if (!store->Save()) {
+      Log::Error("{}: progress could not be erased: {}", store->Describe(), store->LastError());
+      return Failure;
+    }
+    Log::Info("progress erased, as asked by --reset-progress");
+  }
+
+  const std::uint64_t seed = commandLine.seed ? *commandLine.seed : FreshSeed();
+  platform::EngineConfig config;
+  config.store = std::move(store);
+  config.seed = seed;
+  config.startTime = commandLine.startTime.value_or(std::chrono::system_clock::now());
+  config.localOffset = LocalOffsetNow();
+  platform::Engine engine(std::move(config));
+
+  RunStats stats;
+  HeadlessRunner::Settings settings;
+  if (commandLine.seconds) settings.frames = HeadlessRunner::FramesFor(*commandLine.seconds);
+  // A run without an end is a player's game: its time should keep pace with the clock.
+  settings.realTime = !commandLine.seconds;
+  settings.status = stdout;
+  settings.statusInPlace = isatty(STDOUT_FILENO) == 1;
+  HeadlessRunner runner(engine, stats, settings);
+  RunCounters::Register(stats, engine, seed, [&runner] { return runner.WallSeconds(); });
+
+  // The window takes over here once it exists; until then every run is headless.
+  if (!commandLine.headless) std::puts("oreworks: the game window is not built yet; running headless");
+  if (settings.realTime) std::puts("oreworks: running until interrupted (Ctrl+C)");
+  std::fflush(stdout);
+
+  if (runner.Run(StopSignal::Requested)) Log::Info("stopping on {}", SignalName(StopSignal::Signal()));
+
+  // Quitting sends the game to the background, where it keeps what it needs for next time.
+  engine.SetPaused(true);
+  int exitCode = 0;
+  if (!engine.Store().Save()) {
+    Log::Error("{}: progress could not be saved: {}", engine.Store().Describe(), engine.Store().LastError());
+    exitCode = Failure;
+  }
+  std::printf("%s\n", RunReport::SummaryLine(stats).c_str());
+  std::fflush(stdout);
+  if (commandLine.statsJson && !WriteStatsJson(*commandLine.statsJson, stats)) exitCode = Failure;
+  return exitCode;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  const CommandLine::Parsed parsed = CommandLine::Parse(argc, argv);
+  if (!parsed.commandLine) {
+    std::fputs(parsed.output.c_str(), stdout);
+    std::fputs(parsed.error.c_str(), stderr);
+    return parsed.exitCode;
+  }
+  int exitCode = Failure;
+  try {
+    exitCode = Run(*parsed.commandLine, argc > 0 ? argv[0] : nullptr);
+  } catch (const std::exception& e) {
+    Log::Error("oreworks stopped: {}", e.what());
+  }
+  Log::Flush();
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "app/RunCounters.h"
+
+#include "core/GameData.h"
+#include "platform/Engine.h"
+
+namespace app {
+
+void RunCounters::Register(RunStats& stats, const platform::Engine& engine, std::uint64_t seed,
+                           std::function<double()> wallSeconds) {
+  using Value = RunStats::Value;
+  const platform::Clock& clock = engine.Time();
+  stats.Add(std::string(GameSeconds), [&clock] { return Value{clock.Time()}; });
+  stats.Add(std::string(Frames), [&clock] { return Value{clock.FrameCount()}; });
+  stats.Add(std::string(PhysicsSteps), [&clock] { return Value{clock.PhysicsStepCount()}; });
+  stats.Add(std::string(WallSeconds), [wallSeconds = std::move(wallSeconds)] { return Value{wallSeconds()}; });
+  // GameData works on the current engine, which is the run's own.
+  stats.Add(std::string(Money), [] { return Value{GameData::GetMoneyPrecise(MoneyType::Money)}; });
+  stats.Add(std::string(Gems), [] { return Value{GameData::GetMoneyPrecise(MoneyType::Gem)}; });
+  stats.Add(std::string(Level), [] { return Value{std::int64_t{GameData::CurrentLevel()}}; });
+  stats.Add(std::string(Experience), [] { return Value{GameData::CurrentLevelXpPrecise()}; });
+  stats.Add(std::string(Seed), [seed] { return Value{seed}; });
+}
+
+}  // namespace app

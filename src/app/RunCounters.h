@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/RunStats.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+// The counters a run reports. A subsystem that counts something (pieces spawned, bars sold,
+// purchases) adds one line to Register; the status line, summary and JSON pick it up.
+class RunCounters {
+ public:
+  static constexpr std::string_view GameSeconds = "gameSeconds";
+  static constexpr std::string_view Frames = "frames";
+  static constexpr std::string_view PhysicsSteps = "physicsSteps";
+  static constexpr std::string_view WallSeconds = "wallSeconds";
+  static constexpr std::string_view Money = "money";
+  static constexpr std::string_view Gems = "gems";
+  static constexpr std::string_view Level = "level";
+  static constexpr std::string_view Experience = "experience";
+  static constexpr std::string_view Seed = "seed";
+
+  // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
+  static void Register(RunStats& stats, const platform::Engine& engine, std::uint64_t seed,
+                       std::function<double()> wallSeconds);
+};
+
+}  // namespace app

@@ -1,0 +1,140 @@
+#include "app/CommandLine.h"
+#include "app/IsoTime.h"
+#include "app/Version.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::CommandLine;
+
+CommandLine::Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "oreworks");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+std::int64_t EpochSeconds(std::chrono::system_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string named;  // the flag (or stray word) the message must name
+};
+
+TEST(CommandLine, BadValuesExitTwoAndNameTheFlag) {
+  const std::string sourceDir = OREWORKS_SOURCE_DIR;
+  const std::vector<BadCase> cases = {
+      {{"--seconds", "abc"}, "--seconds"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "nan"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "1e10"}, "--seconds"},
+      {{"--seconds", "2s"}, "--seconds"},
+      {{"--seconds"}, "--seconds"},
+      {{"--seconds", "1", "--seconds", "2"}, "--seconds"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "1.5"}, "--seed"},
+      {{"--seed", "0x10"}, "--seed"},
+      {{"--seed", "18446744073709551616"}, "--seed"},
+      {{"--seed", ""}, "--seed"},
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"stray"}, "stray"},
+      {{"--start-time", "yesterday"}, "--start-time"},
+      {{"--start-time", "2023-02-29T00:00:00Z"}, "--start-time"},
+      {{"--start-time", "2024-01-01T24:00:00Z"}, "--start-time"},
+      {{"--start-time", "2024-01-01T12:00:00+25:00"}, "--start-time"},
+      {{"--start-time", "2024-01-01T12:00:00 UTC"}, "--start-time"},
+      {{"--start-time", "1969-12-31T23:59:59Z"}, "--start-time"},
+      {{"--assets", "/no/such/oreworks/assets"}, "--assets"},
+      {{"--assets", sourceDir + "/CMakeLists.txt"}, "--assets"},
+      {{"--stats-json", "/no/such/oreworks/folder/stats.json"}, "--stats-json"},
+      {{"--stats-json", sourceDir}, "--stats-json"},
+      {{"--data-dir", ""}, "--data-dir"},
+  };
+  for (const BadCase& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += "[" + a + "] ";
+    SCOPED_TRACE(shown);
+    const CommandLine::Parsed parsed = Parse(c.args);
+    EXPECT_FALSE(parsed.commandLine);
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+  const std::string sourceDir = OREWORKS_SOURCE_DIR;
+  const CommandLine::Parsed parsed =
+      Parse({"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--start-time", "2024-03-01T12:00:00Z",
+             "--data-dir", "/tmp/somewhere", "--assets", sourceDir, "--reset-progress", "--stats-json", "stats.json"});
+  ASSERT_TRUE(parsed.commandLine) << parsed.error;
+  const CommandLine& c = *parsed.commandLine;
+  EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.seconds, 2.5);
+  EXPECT_EQ(c.seed, 18446744073709551615ull);
+  ASSERT_TRUE(c.startTime);
+  EXPECT_EQ(EpochSeconds(*c.startTime), 1709294400);
+  EXPECT_EQ(c.dataDir, std::filesystem::path("/tmp/somewhere"));
+  EXPECT_EQ(c.assetsDir, std::filesystem::path(sourceDir));
+  EXPECT_TRUE(c.resetProgress);
+  EXPECT_EQ(c.statsJson, std::filesystem::path("stats.json"));
+}
+
+TEST(CommandLine, DefaultsLeaveChoicesToTheProgram) {
+  const CommandLine::Parsed parsed = Parse({});
+  ASSERT_TRUE(parsed.commandLine);
+  const CommandLine& c = *parsed.commandLine;
+  EXPECT_FALSE(c.headless);
+  EXPECT_FALSE(c.seconds);
+  EXPECT_FALSE(c.seed);
+  EXPECT_FALSE(c.startTime);
+  EXPECT_FALSE(c.dataDir);
+  EXPECT_FALSE(c.assetsDir);
+  EXPECT_FALSE(c.resetProgress);
+  EXPECT_FALSE(c.statsJson);
+}
+
+TEST(CommandLine, VersionAndHelpExitZero) {
+  const CommandLine::Parsed version = Parse({"--version"});
+  EXPECT_FALSE(version.commandLine);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, std::string("oreworks ") + app::Version() + "\n");
+
+  const CommandLine::Parsed help = Parse({"--help"});
+  EXPECT_FALSE(help.commandLine);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* flag : {"--headless", "--seconds", "--seed", "--start-time", "--data-dir", "--assets",
+                           "--reset-progress", "--stats-json", "--version"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, StartTimeAcceptsUtcAndOffsets) {
+  struct Case {
+    const char* text;
+    std::int64_t epochSeconds;
+    std::int64_t extraMilliseconds = 0;
+  };
+  const Case cases[] = {
+      {"2024-03-01T12:00:00Z", 1709294400},          {"2024-03-01t12:00:00z", 1709294400},
+      {"2024-03-01T12:00:00", 1709294400},           {"2024-03-01 12:00", 1709294400},
+      {"2024-03-01T20:00:00+08:00", 1709294400},     {"2024-03-01T06:30:00-05:30", 1709294400},
+      {"2024-03-02T00:30:00+12:30", 1709294400},     {"2024-03-01", 1709251200},
+      {"2024-02-29T00:00:00.250Z", 1709164800, 250}, {"1970-01-01T00:00:00Z", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string problem;
+    const auto t = app::ParseIsoTime(c.text, problem);
+    ASSERT_TRUE(t) << problem;
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(t->time_since_epoch()).count(),
+              c.epochSeconds * 1000 + c.extraMilliseconds);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "app/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::Paths;
+
+TEST(ProgramPaths, UserFolderFollowsXdgThenHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::optional<fs::path> expected;
+  };
+  const Case cases[] = {
+      {"/x/data", "/home/p", fs::path("/x/data/oreworks")},
+      {nullptr, "/home/p", fs::path("/home/p/.local/share/oreworks")},
+      {"", "/home/p", fs::path("/home/p/.local/share/oreworks")},
+      {"relative/data", "/home/p", fs::path("/home/p/.local/share/oreworks")},  // relative values are ignored
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "relative-home", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " / " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(Paths::UserFolder(c.xdg, c.home, ".local/share"), c.expected);
+  }
+}
+
+class ProgramPathsAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "oreworks-paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    fs::create_directories(root / "build");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path root;
+};
+
+TEST_F(ProgramPathsAssets, FoundNextToTheProgramThenInItsParentThenInTheCurrentFolder) {
+  const fs::path program = root / "build" / "oreworks";
+  const fs::path cwd = root / "elsewhere";
+  EXPECT_EQ(Paths::FindAssets(program, cwd), cwd / "assets");
+
+  fs::create_directories(root / "assets");
+  EXPECT_EQ(Paths::FindAssets(program, cwd), root / "assets");
+
+  fs::create_directories(root / "build" / "assets");
+  EXPECT_EQ(Paths::FindAssets(program, cwd), root / "build" / "assets");
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// The real program, run as a separate process with its own temporary user folders.
+#include "app/Version.h"
+#include "platform/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One run of the program. Its stdout and stderr go to files, so nothing can block on a pipe;
+// a process still running when the object dies is killed and reaped.
+class ProgramProcess {
+ public:
+  ProgramProcess(const fs::path& home, const std::vector<std::string>& args, const std::string& name)
+      : out(home / (name + ".out")), err(home / (name + ".err")) {
+    std::vector<std::string> argv{OREWORKS_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid = fork();
+    if (pid == 0) {
+      // The user's real folders are never touched: every folder the program may use is ours.
+      setenv("HOME", home.c_str(), 1);
+      setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+      setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+      const int in = open("/dev/null", O_RDONLY);
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || o < 0 || e < 0) _exit(126);
+      dup2(in, STDIN_FILENO);
+      dup2(o, STDOUT_FILENO);
+      dup2(e, STDERR_FILENO);
+      std::vector<char*> raw;
+      for (std::string& a : argv) raw.push_back(a.data());
+      raw.push_back(nullptr);
+      execv(raw[0], raw.data());
+      _exit(127);
+    }
+  }
+  ~ProgramProcess() {
+    if (pid > 0 && !exitCode) {
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  }
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  // The exit code, or nothing if the process did not end in time (it is then killed).
+  std::optional<int> Wait(std::chrono::milliseconds timeout = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!exitCode) {
+      int status = 0;
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) {
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        exitCode = -1;
+        return std::nullopt;
+      } else {
+        std::this_thread::sleep_for(5ms);
+      }
+    }
+    return exitCode;
+  }
+  // Waits until the process's stderr holds `text`; false if it ends or the time runs out first.
+  bool WaitForStderr(const std::string& text, std::chrono::milliseconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Stderr().find(text) != std::string::npos) return true;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  }
+  void Signal(int signal) { kill(pid, signal); }
+
+  std::string Stdout() const { return ReadFile(out); }
+  std::string Stderr() const { return ReadFile(err); }
+
+ private:
+  fs::path out, err;
+  pid_t pid = -1;
+  std::optional<int> exitCode;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "oreworks-program-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home = pattern;
+  }
+  void TearDown() override { fs::remove_all(home); }
+
+  fs::path ProgressFile() const { return home / "data" / "oreworks" / "progress.sqlite3"; }
+
+  struct Result {
+    std::optional<int> exitCode;
+    std::string out, err;
+  };
+  Result Run(const std::vector<std::string>& args, const std::string& name = "run") {
+    ProgramProcess process(home, args, name);
+    Result r;
+    r.exitCode = process.Wait();
+    r.out = process.Stdout();
+    r.err = process.Stderr();
+    return r;
+  }
+  nlohmann::json ReadJson(const fs::path& file) {
+    const std::string text = ReadFile(file);
+    EXPECT_FALSE(text.empty()) << file;
+    return nlohmann::json::parse(text, nullptr, false);
+  }
+  void StoreMoney(double money) {
+    auto store = platform::KeyValueStore::OpenFile(ProgressFile());
+    store->SetFloat("Money", money);
+  }
+
+  fs::path home;
+};
+
+TEST_F(Program, HeadlessRunWritesStatsProgressAndLog) {
+  const fs::path stats = home / "stats.json";
+  const Result r = Run({"--headless", "--seconds", "2", "--seed", "1", "--stats-json", stats.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+
+  const nlohmann::json json = ReadJson(stats);
+  for (const char* key :
+       {"gameSeconds", "frames", "physicsSteps", "wallSeconds", "money", "gems", "level", "experience", "seed"})
+    EXPECT_TRUE(json.contains(key)) << key;
+  EXPECT_NEAR(json["gameSeconds"].get<double>(), 2.0, 1e-3);
+  EXPECT_EQ(json["frames"], 120);
+  EXPECT_EQ(json["seed"], 1);
+  EXPECT_EQ(json["level"], 1);
+  EXPECT_TRUE(fs::is_regular_file(ProgressFile()));
+  EXPECT_TRUE(fs::is_regular_file(home / "state" / "oreworks" / "oreworks.log"));
+  EXPECT_NE(r.out.find("120 frames"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("seed 1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("game window is not built yet"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, SameSeedSameStats) {
+  std::vector<nlohmann::json> runs;
+  for (const char* name : {"a", "b"}) {
+    const fs::path stats = home / (std::string(name) + ".json");
+    const Result r = Run({"--headless", "--seconds", "3", "--seed", "42", "--data-dir", (home / name).string(),
+                          "--start-time", "2024-05-01T08:00:00Z", "--stats-json", stats.string()},
+                         name);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json json = ReadJson(stats);
+    ASSERT_TRUE(json.contains("wallSeconds"));
+    json.erase("wallSeconds");
+    runs.push_back(std::move(json));
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(Program, WithoutAWindowSaysSoAndRunsHeadless) {
+  const Result r = Run({"--seconds", "0.5", "--seed", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("game window is not built yet"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, UnreadableStoreStopsTheProgramAndIsLeftAsItWas) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"damaged",
+       [](const fs::path& file) {
+         std::ofstream out(file, std::ios::binary);
+         for (int i = 0; i < 300; ++i) out << "not a database ";
+       }},
+      {"newer schema",
+       [](const fs::path& file) {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value); PRAGMA user_version = 99;", nullptr,
+                      nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home / "data");
+    fs::create_directories(ProgressFile().parent_path());
+    c.make(ProgressFile());
+    const std::string before = ReadFile(ProgressFile());
+
+    const Result r = Run({"--headless", "--seconds", "1", "--reset-progress"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(ProgressFile().string()), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ProgressFile()), before);
+  }
+}
+
+TEST_F(Program, SecondInstanceOnTheSameFolderIsRefusedAndTheFirstCarriesOn) {
+  StoreMoney(12.5);
+  const fs::path stats = home / "first.json";
+  ProgramProcess first(home, {"--headless", "--stats-json", stats.string()}, "first");
+  ASSERT_TRUE(first.WaitForStderr("progress: ")) << first.Stderr();
+
+  ProgramProcess second(home, {"--headless", "--seconds", "1"}, "second");
+  // Refused at once rather than waiting for the folder; the timeout only guards against a hang.
+  EXPECT_EQ(second.Wait(10s), 1);
+  EXPECT_NE(second.Stderr().find(ProgressFile().string()), std::string::npos) << second.Stderr();
+  EXPECT_NE(second.Stderr().find("another oreworks"), std::string::npos) << second.Stderr();
+
+  first.Signal(SIGTERM);
+  ASSERT_EQ(first.Wait(10s), 0) << first.Stderr();
+  const nlohmann::json json = ReadJson(stats);
+  EXPECT_GT(json["frames"].get<std::int64_t>(), 0);
+  EXPECT_EQ(json["money"], 12.5);
+  // Closed cleanly: the folder is free again and the progress is still there.
+  auto store = platform::KeyValueStore::OpenFile(ProgressFile());
+  EXPECT_EQ(store->GetFloat("Money"), 12.5);
+}
+
+TEST_F(Program, ResetProgressErasesTheStoreAndSaysSo) {
+  StoreMoney(12.5);
+  const fs::path stats = home / "stats.json";
+  const Result r = Run({"--headless", "--seconds", "0.1", "--reset-progress", "--stats-json", stats.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("progress erased"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadJson(stats)["money"], 0.0);
+  auto store = platform::KeyValueStore::OpenFile(ProgressFile());
+  EXPECT_FALSE(store->HasKey("Money"));
+}
+
+TEST_F(Program, ExitCodesOfVersionHelpAndBadArguments) {
+  Result r = Run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, std::string("oreworks ") + app::Version() + "\n");
+
+  r = Run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("--seconds"), std::string::npos) << r.out;
+
+  r = Run({"--headless", "--seconds", "soon"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--seconds"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(ProgressFile()));  // refused before anything was opened
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "app/RunCounters.h"
+#include "app/RunReport.h"
+#include "app/RunStats.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace {
+
+using app::RunStats;
+using Value = RunStats::Value;
+
+TEST(RunStats, ReadersAreAskedAtEachSnapshotInOrderOfFirstAddition) {
+  RunStats stats;
+  std::int64_t frames = 0;
+  stats.Add("frames", [&] { return Value{frames}; });
+  stats.Add("money", [] { return Value{1.5}; });
+  stats.Add("frames", [&] { return Value{frames * 10}; });  // replaces the reader, keeps the place
+
+  frames = 3;
+  const auto snapshot = stats.Snapshot();
+  ASSERT_EQ(snapshot.size(), 2u);
+  EXPECT_EQ(snapshot[0].name, "frames");
+  EXPECT_EQ(std::get<std::int64_t>(snapshot[0].value), 30);
+  EXPECT_EQ(snapshot[1].name, "money");
+  EXPECT_TRUE(stats.Has("money"));
+  EXPECT_FALSE(stats.Read("piecesSold"));
+}
+
+TEST(RunStats, JsonKeepsWholeNumbersWholeAndTheFullSeed) {
+  RunStats stats;
+  stats.Add("frames", [] { return Value{std::int64_t{120}}; });
+  stats.Add("seed", [] { return Value{std::numeric_limits<std::uint64_t>::max()}; });
+  stats.Add("gameSeconds", [] { return Value{2.0}; });
+
+  const nlohmann::json json = nlohmann::json::parse(stats.ToJson().dump());
+  EXPECT_TRUE(json["frames"].is_number_integer());
+  EXPECT_EQ(json["frames"].get<std::int64_t>(), 120);
+  EXPECT_EQ(json["seed"].get<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_TRUE(json["gameSeconds"].is_number_float());
+  EXPECT_EQ(stats.ToJson().begin().key(), "frames");
+}
+
+TEST(RunStats, SummaryShowsTheMainCountersThenAnyAddedLater) {
+  RunStats stats;
+  stats.Add(std::string(app::RunCounters::GameSeconds), [] { return Value{30.0}; });
+  stats.Add(std::string(app::RunCounters::WallSeconds), [] { return Value{0.5}; });
+  stats.Add(std::string(app::RunCounters::Seed), [] { return Value{std::uint64_t{7}}; });
+  stats.Add("piecesSold", [] { return Value{std::int64_t{42}}; });
+
+  const std::string summary = app::RunReport::SummaryLine(stats);
+  EXPECT_NE(summary.find("30.00 game s"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("speed 60.0x"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("money -"), std::string::npos) << summary;  // not registered
+  EXPECT_NE(summary.find("seed 7, piecesSold 42"), std::string::npos) << summary;
+
+  const std::string status = app::RunReport::StatusLine(stats);
+  EXPECT_NE(status.find("game 30.00 s"), std::string::npos) << status;
+  EXPECT_EQ(status.find('\n'), std::string::npos);
+}
+
+}  // namespace
