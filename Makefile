@@ -30,7 +30,7 @@ format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 tidy: build
-	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build --quiet
+	@git ls-files 'src/*.cpp' | xargs clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option
 
 clean:
 	rm -rf build
