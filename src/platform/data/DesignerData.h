@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+class Engine;
+class Registry;
+
+// Loads a whole assets folder into an engine: `settings/*.json`, then `scene.json`, checked
+// together (settings and scene may point at each other) before anything reaches the engine.
+// On success the settings stay in SettingsStore::Of(engine) and run OnEnable, then the scene's
+// objects enter the engine's scene and wake, and its templates join the engine's templates.
+// Otherwise DataError with every problem, and the engine is as it was.
+class DesignerData {
+ public:
+  // display: how messages name the folder, normally the path as the user gave it.
+  static void Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
+                   std::string_view display);
+};
+
+}  // namespace platform

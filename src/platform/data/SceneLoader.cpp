@@ -1,0 +1,248 @@
+#include "platform/data/SceneLoader.h"
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/data/DataError.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/FieldReader.h"
+#include "platform/data/JsonFile.h"
+#include "platform/data/PhysicsSetup.h"
+#include "platform/data/Registry.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace platform {
+namespace {
+
+const std::vector<std::string_view> kFileKeys{"objects", "templates"};
+const std::vector<std::string_view> kObjectKeys{"name",     "tag",   "layer",      "active",  "position",
+                                                "rotation", "scale", "components", "children"};
+
+std::string NameOf(const Json& node) {
+  const auto it = node.find("name");
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(const Registry& r, DataErrors& e, Engine& en)
+    : registry(r), errors(e), engine(en), staging(std::make_unique<Scene>(en, false)) {}
+
+SceneLoader::~SceneLoader() = default;
+
+void SceneLoader::Open(const std::filesystem::path& file, std::string_view shown) {
+  display = shown;
+  errors.OpenFile(display);
+  document = JsonFile::Read(file, display, errors);
+  if (!document || !document->is_object()) return;
+  if (const auto it = document->find("objects"); it != document->end()) Build(*it, nullptr, false);
+  if (const auto it = document->find("templates"); it != document->end()) Build(*it, nullptr, true);
+}
+
+// Makes the objects and components the file describes, silently skipping what is malformed:
+// Read walks the same tree and reports it.
+void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate) {
+  if (!list.is_array()) return;
+  for (const Json& node : list) {
+    if (!node.is_object()) continue;
+    SceneObject& object = staging->CreateObject(NameOf(node), parent);
+    builtObjects[&node] = &object;
+    if (!parent) {
+      (isTemplate ? templates : roots).push_back(&object);
+      if (isTemplate)
+        paths.AddTemplate(object);
+      else
+        paths.AddRoot(object);
+    }
+    if (const auto components = node.find("components"); components != node.end() && components->is_array()) {
+      for (const Json& c : *components) {
+        if (!c.is_object()) continue;
+        const auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) continue;
+        if (const ComponentEntry* entry = registry.FindComponent(type->get_ref<const std::string&>()))
+          builtComponents[&c] = &object.AddComponent(*entry->type);
+      }
+    }
+    if (const auto children = node.find("children"); children != node.end()) Build(*children, &object, isTemplate);
+  }
+}
+
+void SceneLoader::Read(const SettingsStore* settings, const PhysicsSetup& physics) {
+  if (!document) return;
+  FieldReader reader(errors, display, registry);
+  reader.SetObjects(&paths);
+  reader.SetSettings(settings);
+  if (!document->is_object())
+    return reader.Error(FieldReader::Expected("an object {\"objects\": [...], \"templates\": [...]}", *document));
+  for (auto it = document->begin(); it != document->end(); ++it) {
+    auto scope = reader.Enter(it.key());
+    if (it.key() == "objects")
+      ReadList(reader, it.value(), false, physics);
+    else if (it.key() == "templates")
+      ReadList(reader, it.value(), true, physics);
+    else
+      reader.Error(detail::UnknownFieldMessage("the scene file", it.key(), kFileKeys));
+  }
+}
+
+void SceneLoader::ReadList(FieldReader& reader, const Json& list, bool isTemplate, const PhysicsSetup& physics) {
+  if (!list.is_array()) return reader.Error(FieldReader::Expected("a list of objects [...]", list));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto scope = reader.Enter(i);
+    const Json& node = list[i];
+    if (!node.is_object()) {
+      reader.Error(FieldReader::Expected("an object {\"name\": ...}", node));
+      continue;
+    }
+    if (isTemplate && !NameOf(node).empty()) {
+      // "#Name" must pick one template.
+      for (std::size_t k = 0; k < i; ++k)
+        if (list[k].is_object() && NameOf(list[k]) == NameOf(node)) {
+          reader.ErrorAt("name", fmt::format("another template is also named \"{}\"", NameOf(node)));
+          break;
+        }
+    }
+    ReadObject(reader, node, *builtObjects.at(&node), physics);
+  }
+}
+
+void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject& object,
+                             const PhysicsSetup& physics) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& value = it.value();
+    auto scope = reader.Enter(key);
+    if (key == "name") {
+      if (!value.is_string())
+        reader.Error(FieldReader::Expected("a name", value));
+      else if (value.get_ref<const std::string&>().empty())
+        reader.Error("a name must not be empty");
+      else if (value.get_ref<const std::string&>().find('/') != std::string::npos)
+        reader.Error("a name must not contain \"/\"");
+      else if (value == "." || value == "..")
+        reader.Error("\".\" and \"..\" are not names");
+    } else if (key == "tag") {
+      std::string tag;
+      ReadValue(reader, value, tag);
+      if (value.is_string() && !physics.HasTag(tag))
+        reader.Error(fmt::format("unknown tag \"{}\"{}", tag,
+                                 detail::Suggestion(tag, {physics.tags.begin(), physics.tags.end()})));
+      object.SetTag(tag);
+    } else if (key == "layer") {
+      std::string layer;
+      ReadValue(reader, value, layer);
+      const int index = physics.LayerIndex(layer);
+      if (value.is_string() && index < 0)
+        reader.Error(fmt::format("unknown layer \"{}\"{}", layer,
+                                 detail::Suggestion(layer, {physics.layers.begin(), physics.layers.end()})));
+      object.SetLayer(std::max(index, 0));
+    } else if (key == "active") {
+      bool active = true;
+      ReadValue(reader, value, active);
+      object.SetActive(active);
+    } else if (key == "position") {
+      Vector3 position;
+      ReadValue(reader, value, position);
+      object.GetTransform().SetLocalPosition(position);
+    } else if (key == "rotation") {
+      Quaternion rotation;
+      ReadValue(reader, value, rotation);
+      object.GetTransform().SetLocalRotation(rotation);
+    } else if (key == "scale") {
+      Vector3 scale = Vector3::One();
+      ReadValue(reader, value, scale);
+      object.GetTransform().SetLocalScale(scale);
+    } else if (key == "components") {
+      ReadComponents(reader, value, object);
+    } else if (key == "children") {
+      if (!value.is_array()) {
+        reader.Error(FieldReader::Expected("a list of objects [...]", value));
+        continue;
+      }
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        auto child = reader.Enter(i);
+        if (!value[i].is_object())
+          reader.Error(FieldReader::Expected("an object {\"name\": ...}", value[i]));
+        else
+          ReadObject(reader, value[i], *builtObjects.at(&value[i]), physics);
+      }
+    } else {
+      reader.Error(detail::UnknownFieldMessage("an object", key, kObjectKeys));
+    }
+  }
+  if (const auto name = node.find("name"); name == node.end() || name->is_null())
+    reader.ErrorAt("name", detail::MissingFieldMessage("an object"));
+}
+
+void SceneLoader::ReadComponents(FieldReader& reader, const Json& list, SceneObject& object) {
+  if (!list.is_array()) return reader.Error(FieldReader::Expected("a list of components [...]", list));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    auto scope = reader.Enter(i);
+    const Json& c = list[i];
+    if (!c.is_object()) {
+      reader.Error(FieldReader::Expected("a component {\"type\": ...}", c));
+      continue;
+    }
+    const auto type = c.find("type");
+    if (type == c.end()) {
+      reader.Error("missing \"type\", the component's type name");
+      continue;
+    }
+    if (!type->is_string()) {
+      reader.ErrorAt("type", FieldReader::Expected("a component type name", *type));
+      continue;
+    }
+    const auto& typeName = type->get_ref<const std::string&>();
+    const ComponentEntry* entry = registry.FindComponent(typeName);
+    if (!entry) {
+      reader.ErrorAt("type", fmt::format("unknown component type \"{}\"{}", typeName,
+                                         detail::Suggestion(typeName, registry.ComponentNames())));
+      continue;
+    }
+    Component& component = *builtComponents.at(&c);
+    if (const auto enabled = c.find("enabled"); enabled != c.end()) {
+      auto at = reader.Enter("enabled");
+      bool on = true;
+      ReadValue(reader, *enabled, on);
+      component.SetEnabled(on);
+    }
+    reader.SetOwner(&object);
+    entry->read(reader, c, component);
+    reader.SetOwner(nullptr);
+  }
+}
+
+void SceneLoader::Commit() {
+  // Every root first enters the scene switched off, so that none wakes before all are there.
+  std::vector<bool> active;
+  for (SceneObject* root : roots) {
+    active.push_back(root->ActiveSelf());
+    root->SetActive(false);
+  }
+  SceneObject& holder = engine.CreateObject("Loading");
+  holder.SetActive(false);
+  holder.SetHidden(true);
+  for (SceneObject* root : roots) {
+    root->SetParent(&holder, false);
+    root->SetParent(nullptr, false);
+  }
+  engine.GetScene().DestroyImmediate(holder);
+
+  SceneObject& templateHolder = engine.CreateTemplate("Loading");
+  for (SceneObject* t : templates) {
+    t->SetParent(&templateHolder, false);
+    t->SetParent(nullptr, false);
+  }
+  engine.Templates().DestroyImmediate(templateHolder);
+
+  for (std::size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(active[i]);
+  roots.clear();
+  templates.clear();
+  builtObjects.clear();
+  builtComponents.clear();
+  document.reset();
+}
+
+}  // namespace platform

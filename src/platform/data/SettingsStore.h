@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/data/SettingsAsset.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+
+// The loaded settings assets, owned for the whole run and found by name or type.
+class SettingsStore {
+ public:
+  // The settings of this engine's run (empty until designer data is loaded into it).
+  static SettingsStore& Of(Engine& engine);
+
+  SettingsAsset* Find(std::string_view name) const;
+  template <typename T>
+  T* Find(std::string_view name) const {
+    return dynamic_cast<T*>(Find(name));
+  }
+  // The first asset of type T (file order), or null.
+  template <typename T>
+  T* Find() const {
+    for (const auto& asset : assets)
+      if (auto* t = dynamic_cast<T*>(asset.get())) return t;
+    return nullptr;
+  }
+  // As Find<T>(), for assets the game cannot run without; a missing one is a programming error.
+  template <typename T>
+  T& Get() const {
+    if (T* t = Find<T>()) return *t;
+    throw std::logic_error(std::string("no settings asset of type ") + typeid(T).name() + " is loaded");
+  }
+
+  std::size_t Count() const { return assets.size(); }
+  SettingsAsset& At(std::size_t index) const { return *assets[index]; }
+  bool Empty() const { return assets.empty(); }
+
+  void Add(std::unique_ptr<SettingsAsset> asset) { assets.push_back(std::move(asset)); }
+
+ private:
+  std::vector<std::unique_ptr<SettingsAsset>> assets;
+};
+
+}  // namespace platform
