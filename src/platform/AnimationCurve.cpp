@@ -26,8 +26,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   // First key strictly after `time`; the segment runs from the key before it.
-  const auto right = std::upper_bound(keys.begin(), keys.end(), time,
-                                      [](float t, const Keyframe& k) { return t < k.time; });
+  const auto right =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(right - 1);
   const Keyframe& b = *right;
   const float dt = b.time - a.time;

@@ -8,8 +8,7 @@ namespace {
 // The index of the first key at or after `time`, and the blend factor from the key before it.
 template <typename Key>
 std::pair<std::size_t, float> Locate(const std::vector<Key>& keys, float time) {
-  const auto at = std::lower_bound(keys.begin(), keys.end(), time,
-                                   [](const Key& k, float t) { return k.time < t; });
+  const auto at = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
   const std::size_t i = static_cast<std::size_t>(at - keys.begin());
   if (i == 0 || i == keys.size()) return {i == 0 ? 0 : keys.size() - 1, 1.0f};
   const float span = keys[i].time - keys[i - 1].time;

@@ -33,6 +33,8 @@ void DesignerData::Load(Engine& engine, const Registry& registry, const std::fil
   errors.ThrowIfAny();
 
   live = settings.Take();
+  // The game always has a physics setup to hand to the physics world.
+  if (!live.Find<PhysicsSetup>()) live.Add(std::string(PhysicsSetup::TypeName), std::make_unique<PhysicsSetup>());
   for (std::size_t i = 0; i < live.Count(); ++i) live.At(i).OnEnable();
   scene.Commit();
 }

@@ -18,7 +18,9 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Names.size(); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::Names.size();
+};
 
 // The member's name; empty for a value outside the table.
 template <NamedEnum E>

@@ -115,9 +115,13 @@ template <typename T, std::size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
 
 template <typename T>
-concept HasValueCodec = requires(FieldReader& r, const Json& j, T& v) { ValueCodec<T>::Read(r, j, v); };
+concept HasValueCodec = requires(FieldReader& r, const Json& j, T& v) {
+  ValueCodec<T>::Read(r, j, v);
+};
 template <typename T>
-concept HasValidate = requires(const T& t, DataIssues& issues) { t.Validate(issues); };
+concept HasValidate = requires(const T& t, DataIssues& issues) {
+  t.Validate(issues);
+};
 template <typename T>
 concept SettingsPointer =
     std::is_pointer_v<T> && std::is_base_of_v<SettingsAsset, std::remove_cv_t<std::remove_pointer_t<T>>>;
@@ -257,16 +261,14 @@ void ReadOwned(FieldReader& reader, const Json& value, std::unique_ptr<T>& out) 
       if (!recordType) return reader.Error(fmt::format("unknown record type \"{}\"", name));
     }
     std::unique_ptr<Record> record = recordType->create();
-    T* typed = dynamic_cast<T*>(record.get());
-    if (!typed) {
+    if (!dynamic_cast<T*>(record.get())) {
       if constexpr (!TypeNameOf<T>().empty())
         return reader.ErrorAt("type", fmt::format("{} is not of type {}", recordType->name, TypeNameOf<T>()));
       else
         return reader.ErrorAt("type", fmt::format("{} is not of the type this list holds", recordType->name));
     }
     recordType->read(reader, value, *record);
-    record.release();
-    out.reset(typed);
+    out.reset(dynamic_cast<T*>(record.release()));
   }
 }
 

@@ -9,8 +9,7 @@
 
 namespace platform {
 
-FieldReader::FieldReader(DataErrors& e, std::string f, const Registry& r)
-    : errors(e), file(std::move(f)), registry(r) {
+FieldReader::FieldReader(DataErrors& e, std::string f, const Registry& r) : errors(e), file(std::move(f)), registry(r) {
   errors.OpenFile(file);
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/SceneObject.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace platform {
@@ -95,19 +94,6 @@ SceneObject* ObjectPaths::Find(std::string_view path, const SceneObject* from, s
     if (!at) return fail(reason);
   }
   return at;
-}
-
-std::string ObjectPaths::PathOf(const SceneObject& object) const {
-  std::vector<const SceneObject*> chain;
-  for (const SceneObject* o = &object; o; o = o->Parent()) chain.push_back(o);
-  const SceneObject* root = chain.back();
-  const bool isTemplate = std::find(templates.begin(), templates.end(), root) != templates.end();
-  std::string path;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    path += (it == chain.rbegin() && isTemplate) ? "#" : "/";
-    path += (*it)->Name();
-  }
-  return path;
 }
 
 }  // namespace platform

@@ -22,9 +22,6 @@ class ObjectPaths {
   // reference (settings assets); relative paths are then an error.
   SceneObject* Find(std::string_view path, const SceneObject* from, std::string& whyNot) const;
 
-  // The path of an object as a designer writes it ("/Screen1/Box", "#Ball/Half").
-  std::string PathOf(const SceneObject& object) const;
-
  private:
   std::vector<SceneObject*> roots;
   std::vector<SceneObject*> templates;

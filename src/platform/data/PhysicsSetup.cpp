@@ -1,7 +1,7 @@
 #include "platform/data/PhysicsSetup.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace platform {
 

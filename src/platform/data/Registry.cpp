@@ -44,6 +44,7 @@ namespace {
 template <typename Map>
 std::vector<std::string_view> NamesOf(const Map& map) {
   std::vector<std::string_view> names;
+  names.reserve(map.size());
   for (const auto& [name, entry] : map) names.push_back(name);
   return names;
 }

@@ -68,7 +68,8 @@ class Registry {
 template <typename T>
 void Registry::CheckFieldNames(std::span<const std::string_view> reserved) {
   std::vector<std::string_view> names;
-  if constexpr (detail::HasFields<T>) std::apply([&](const auto&... f) { (names.push_back(f.name), ...); }, T::Fields());
+  if constexpr (detail::HasFields<T>)
+    std::apply([&](const auto&... f) { (names.push_back(f.name), ...); }, T::Fields());
   CheckFieldNameList(T::TypeName, names, reserved);
 }
 

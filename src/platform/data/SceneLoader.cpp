@@ -10,8 +10,8 @@
 #include "platform/data/PhysicsSetup.h"
 #include "platform/data/Registry.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -37,14 +37,14 @@ void SceneLoader::Open(const std::filesystem::path& file, std::string_view shown
   errors.OpenFile(display);
   document = JsonFile::Read(file, display, errors);
   if (!document || !document->is_object()) return;
-  if (const auto it = document->find("objects"); it != document->end()) Build(*it, nullptr, false);
-  if (const auto it = document->find("templates"); it != document->end()) Build(*it, nullptr, true);
+  if (const auto it = document->find("objects"); it != document->end()) Build(*it, nullptr, false, 1);
+  if (const auto it = document->find("templates"); it != document->end()) Build(*it, nullptr, true, 1);
 }
 
 // Makes the objects and components the file describes, silently skipping what is malformed:
 // Read walks the same tree and reports it.
-void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate) {
-  if (!list.is_array()) return;
+void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate, int depth) {
+  if (!list.is_array() || depth > MaxDepth) return;
   for (const Json& node : list) {
     if (!node.is_object()) continue;
     SceneObject& object = staging->CreateObject(NameOf(node), parent);
@@ -65,7 +65,8 @@ void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate) 
           builtComponents[&c] = &object.AddComponent(*entry->type);
       }
     }
-    if (const auto children = node.find("children"); children != node.end()) Build(*children, &object, isTemplate);
+    if (const auto children = node.find("children"); children != node.end())
+      Build(*children, &object, isTemplate, depth + 1);
   }
 }
 
@@ -104,12 +105,12 @@ void SceneLoader::ReadList(FieldReader& reader, const Json& list, bool isTemplat
           break;
         }
     }
-    ReadObject(reader, node, *builtObjects.at(&node), physics);
+    ReadObject(reader, node, *builtObjects.at(&node), physics, 1);
   }
 }
 
-void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject& object,
-                             const PhysicsSetup& physics) {
+void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject& object, const PhysicsSetup& physics,
+                             int depth) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
     const Json& value = it.value();
@@ -161,12 +162,16 @@ void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject&
         reader.Error(FieldReader::Expected("a list of objects [...]", value));
         continue;
       }
+      if (depth >= MaxDepth && !value.empty()) {
+        reader.Error(fmt::format("objects nest deeper than {} levels", MaxDepth));
+        continue;
+      }
       for (std::size_t i = 0; i < value.size(); ++i) {
         auto child = reader.Enter(i);
         if (!value[i].is_object())
           reader.Error(FieldReader::Expected("an object {\"name\": ...}", value[i]));
         else
-          ReadObject(reader, value[i], *builtObjects.at(&value[i]), physics);
+          ReadObject(reader, value[i], *builtObjects.at(&value[i]), physics, depth + 1);
       }
     } else {
       reader.Error(detail::UnknownFieldMessage("an object", key, kObjectKeys));

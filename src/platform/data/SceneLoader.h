@@ -55,9 +55,12 @@ class SceneLoader {
   void Commit();
 
  private:
-  void Build(const Json& list, SceneObject* parent, bool isTemplate);
+  // Deeper trees are refused rather than risk the stack on a broken file.
+  static constexpr int MaxDepth = 100;
+
+  void Build(const Json& list, SceneObject* parent, bool isTemplate, int depth);
   void ReadList(FieldReader& reader, const Json& list, bool isTemplate, const PhysicsSetup& physics);
-  void ReadObject(FieldReader& reader, const Json& node, SceneObject& object, const PhysicsSetup& physics);
+  void ReadObject(FieldReader& reader, const Json& node, SceneObject& object, const PhysicsSetup& physics, int depth);
   void ReadComponents(FieldReader& reader, const Json& list, SceneObject& object);
 
   const Registry& registry;

@@ -17,7 +17,7 @@ class SettingsAsset : public Record {
   virtual void OnEnable() {}
 
  private:
-  friend class SettingsLoader;
+  friend class SettingsStore;
   std::string name;
 };
 

@@ -6,8 +6,8 @@
 #include "platform/data/JsonFile.h"
 #include "platform/data/Registry.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace platform {
 
@@ -55,12 +55,10 @@ void SettingsLoader::Open(const std::filesystem::path& folder, std::string_view 
         continue;
       }
     }
-    std::unique_ptr<Record> record = type->create();
-    auto* asset = dynamic_cast<SettingsAsset*>(record.get());
-    record.release();
-    asset->name = name;
-    staged.Add(std::unique_ptr<SettingsAsset>(asset));
-    pending.push_back({shown, std::move(*document), type, asset});
+    // Registry::AddSettings admits only settings types.
+    SettingsAsset& asset =
+        staged.Add(name, std::unique_ptr<SettingsAsset>(dynamic_cast<SettingsAsset*>(type->create().release())));
+    pending.push_back({shown, std::move(*document), type, &asset});
   }
 }
 

@@ -35,14 +35,22 @@ class SettingsStore {
   template <typename T>
   T& Get() const {
     if (T* t = Find<T>()) return *t;
-    throw std::logic_error(std::string("no settings asset of type ") + typeid(T).name() + " is loaded");
+    if constexpr (requires { T::TypeName; })
+      throw std::logic_error("no settings asset of type " + std::string(T::TypeName) + " is loaded");
+    else
+      throw std::logic_error(std::string("no settings asset of type ") + typeid(T).name() + " is loaded");
   }
 
   std::size_t Count() const { return assets.size(); }
   SettingsAsset& At(std::size_t index) const { return *assets[index]; }
   bool Empty() const { return assets.empty(); }
 
-  void Add(std::unique_ptr<SettingsAsset> asset) { assets.push_back(std::move(asset)); }
+  // The asset is found under `name` from now on.
+  SettingsAsset& Add(std::string name, std::unique_ptr<SettingsAsset> asset) {
+    asset->name = std::move(name);
+    assets.push_back(std::move(asset));
+    return *assets.back();
+  }
 
  private:
   std::vector<std::unique_ptr<SettingsAsset>> assets;

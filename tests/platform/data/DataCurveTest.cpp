@@ -12,8 +12,8 @@ TEST(DataCurve, HermiteBetweenKeysMatchesHandComputedValues) {
   struct Case {
     float t, expected;
   };
-  for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{0.5f, 1.09375f}, Case{1, 2.25f}, Case{1.5f, 3.28125f},
-                       Case{2, 4}, Case{2.5f, 2.5f}, Case{3, 1}, Case{10, 1}})
+  for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{0.5f, 1.09375f}, Case{1, 2.25f}, Case{1.5f, 3.28125f}, Case{2, 4},
+                       Case{2.5f, 2.5f}, Case{3, 1}, Case{10, 1}})
     EXPECT_NEAR(curve.Evaluate(c.t), c.expected, 1e-5f) << "t = " << c.t;
 }
 

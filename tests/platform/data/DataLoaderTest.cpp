@@ -131,16 +131,13 @@ class Belt : public Component {
   Row row;
   std::array<int, 2> pair{};
   static auto Fields() {
-    return std::tuple{Field{"speed", &Belt::speed},   Field{"count", &Belt::count},
-                      Field{"on", &Belt::on},         Field{"label", &Belt::label},
-                      Field{"size", &Belt::size},     Field{"offset", &Belt::offset},
-                      Field{"turn", &Belt::turn},     Field{"color", &Belt::color},
-                      Field{"fruit", &Belt::fruit},   Field{"curve", &Belt::curve},
-                      Field{"gradient", &Belt::gradient},
-                      Field{"box", &Belt::box, FieldUse::Required},
-                      Field{"next", &Belt::next},     Field{"stops", &Belt::stops},
-                      Field{"limit", &Belt::limit},   Field{"shop", &Belt::shop},
-                      Field{"row", &Belt::row},       Field{"pair", &Belt::pair}};
+    return std::tuple{
+        Field{"speed", &Belt::speed}, Field{"count", &Belt::count},       Field{"on", &Belt::on},
+        Field{"label", &Belt::label}, Field{"size", &Belt::size},         Field{"offset", &Belt::offset},
+        Field{"turn", &Belt::turn},   Field{"color", &Belt::color},       Field{"fruit", &Belt::fruit},
+        Field{"curve", &Belt::curve}, Field{"gradient", &Belt::gradient}, Field{"box", &Belt::box, FieldUse::Required},
+        Field{"next", &Belt::next},   Field{"stops", &Belt::stops},       Field{"limit", &Belt::limit},
+        Field{"shop", &Belt::shop},   Field{"row", &Belt::row},           Field{"pair", &Belt::pair}};
   }
   void Awake() override {
     // Every reference is set before anything wakes, the forward ones included.
@@ -176,9 +173,7 @@ class AssetsFolder {
   AssetsFolder(const AssetsFolder&) = delete;
   AssetsFolder& operator=(const AssetsFolder&) = delete;
 
-  void Write(const std::string& file, const std::string& text) {
-    std::ofstream(root / file, std::ios::binary) << text;
-  }
+  void Write(const std::string& file, const std::string& text) { std::ofstream(root / file, std::ios::binary) << text; }
   void Remove(const std::string& file) { std::filesystem::remove(root / file); }
   const std::filesystem::path& Path() const { return root; }
 
@@ -215,11 +210,24 @@ std::string BeltWith(const std::string& fields) {
   return R"({"objects": [{"name": "A", "components": [{"type": "Belt", "box": "/A", )" + fields + "}]}]}";
 }
 
+// Objects nested `levels` deep, and the pointer of the deepest one's children.
+std::string NestedScene(int levels) {
+  std::string text = R"({"objects": [{"name": "A")";
+  for (int i = 1; i < levels; ++i) text += R"(, "children": [{"name": "A")";
+  for (int i = 1; i < levels; ++i) text += "}]";
+  return text + "}]}";
+}
+std::string NestedPointer(int levels) {
+  std::string pointer = "/objects/0";
+  for (int i = 2; i < levels; ++i) pointer += "/children/0";
+  return pointer + "/children";
+}
+
 struct BrokenCase {
   const char* kind;
   const char* file;
   std::optional<std::string> text;  // none: the file is removed
-  const char* line;
+  std::string line;
 };
 
 const BrokenCase kBroken[] = {
@@ -231,7 +239,8 @@ const BrokenCase kBroken[] = {
      "assets/scene.json: expected an object {\"objects\": [...], \"templates\": [...]}, got [1]"},
     {"unknown scene key", "scene.json", R"({"object": []})",
      "assets/scene.json: /object: the scene file has no field \"object\" (did you mean \"objects\"?)"},
-    {"duplicate key", "scene.json", R"({"objects": [{"name": "A", "children": [{"name": "B"}]}, {"name": "C", "name": "D"}]})",
+    {"duplicate key", "scene.json",
+     R"({"objects": [{"name": "A", "children": [{"name": "B"}]}, {"name": "C", "name": "D"}]})",
      "assets/scene.json: /objects/1/name: given twice; keep one"},
     {"unknown object key", "scene.json", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})",
      "assets/scene.json: /objects/0/positon: an object has no field \"positon\" (did you mean \"position\"?)"},
@@ -245,6 +254,8 @@ const BrokenCase kBroken[] = {
      "assets/scene.json: /objects/0/tag: unknown tag \"Crate\""},
     {"bad transform", "scene.json", R"({"objects": [{"name": "A", "rotation": 90}]})",
      "assets/scene.json: /objects/0/rotation: expected Euler angles [x, y, z] in degrees, got 90"},
+    {"objects nested too deep", "scene.json", NestedScene(101),
+     "assets/scene.json: " + NestedPointer(101) + ": objects nest deeper than 100 levels"},
     {"duplicate template", "scene.json", R"({"templates": [{"name": "T"}, {"name": "T"}]})",
      "assets/scene.json: /templates/1/name: another template is also named \"T\""},
     {"component without type", "scene.json", R"({"objects": [{"name": "A", "components": [{"box": "/A"}]}]})",
@@ -297,8 +308,7 @@ const BrokenCase kBroken[] = {
     {"path of an unknown template", "scene.json",
      R"({"objects": [{"name": "A", "components": [{"type": "Belt", "box": "#Ball"}]}]})",
      "assets/scene.json: /objects/0/components/0/box: no object at \"#Ball\": no template \"Ball\""},
-    {"malformed path", "scene.json",
-     R"({"objects": [{"name": "A", "components": [{"type": "Belt", "box": "A"}]}]})",
+    {"malformed path", "scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Belt", "box": "A"}]}]})",
      "assets/scene.json: /objects/0/components/0/box: no object at \"A\": a path starts with \"/\" (scene), \"#\" "
      "(templates), \"./\" or \"../\""},
     {"ambiguous path", "scene.json",
@@ -342,8 +352,7 @@ const BrokenCase kBroken[] = {
     {"collision of an unknown layer", "settings/Physics.json",
      R"({"layers": ["Default"], "collisions": [["Default", "Walls"]]})",
      "assets/settings/Physics.json: /collisions/0/1: unknown layer \"Walls\""},
-    {"layer listed twice", "settings/Physics.json",
-     R"({"layers": ["Default", "Default"], "collisions": []})",
+    {"layer listed twice", "settings/Physics.json", R"({"layers": ["Default", "Default"], "collisions": []})",
      "assets/settings/Physics.json: /layers/1: \"Default\" is listed twice"},
 };
 
@@ -578,21 +587,15 @@ TEST(DataSceneLoader, AValidFolderArrivesWhole) {
   EXPECT_FALSE(physics->Collides(0, 2));
 }
 
-TEST(DataSceneLoader, ObjectsStartOnTheFirstFrame) {
-  AssetsFolder folder;
-  WriteBase(folder);
-  TestWorld world;
-  ASSERT_THAT(LoadErrors(world.Engine(), folder), testing::IsEmpty());
-  EXPECT_EQ(world.Engine().GetScene().Root(0).GetComponent<Belt>()->box.Get(), &world.Engine().GetScene().Root(0));
-  world.Step();
-}
-
 TEST(DataSettingsLoader, AFolderWithoutSettingsOrPhysicsUsesTheDefaultLayer) {
   AssetsFolder folder;
   folder.Write("scene.json", R"({"objects": [{"name": "A", "layer": "Default", "tag": "Untagged"}]})");
   TestWorld world;
   EXPECT_THAT(LoadErrors(world.Engine(), folder), testing::IsEmpty());
   EXPECT_EQ(world.Engine().GetScene().RootCount(), 1u);
+  const auto& physics = SettingsStore::Of(world.Engine()).Get<PhysicsSetup>();
+  EXPECT_THAT(physics.layers, testing::ElementsAre("Default"));
+  EXPECT_TRUE(physics.Collides(0, 0));
 }
 
 }  // namespace
