@@ -8,7 +8,8 @@
 namespace platform {
 
 // The one name table of an enumeration, used by designer data (and free for storage keys and
-// labels). The enumeration's owner specialises it next to the enumeration:
+// labels). The enumeration's owner specialises it in the enumeration's own header, so every
+// user sees the same table:
 //
 //   template <> struct platform::EnumNames<MoneyType> {
 //     static constexpr std::array<std::pair<MoneyType, std::string_view>, 2> Names{{

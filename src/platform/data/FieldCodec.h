@@ -20,6 +20,16 @@
 //   std::optional<T>     a value, or null
 // A new value type gets its form by specialising ValueCodec<T> with
 // `static void Read(FieldReader&, const Json&, T&)`, reporting problems through the reader.
+//
+// A type declares its designer fields once, next to its class, and knows nothing of JSON:
+//   static auto Fields() {
+//     return std::tuple{Field{"defaultSpeed", &Conveyor::defaultSpeed},             // optional
+//                       Field{"box", &Conveyor::box, FieldUse::Required},
+//                       Field{"upgrades", &Conveyor::rows, FieldUse::Required | NonEmpty}};
+//   }
+// The default of an optional field is its member's initialiser. A derived type adds to its
+// base's table: `std::tuple_cat(Base::Fields(), std::tuple{Field{...}})`. Rules beyond the
+// table go in `void Validate(DataIssues&) const` (see DataIssues.h).
 
 #include "platform/AnimationCurve.h"
 #include "platform/ComponentType.h"

@@ -116,6 +116,7 @@ void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject&
     const Json& value = it.value();
     auto scope = reader.Enter(key);
     if (key == "name") {
+      if (value.is_null()) continue;  // reported as missing below
       if (!value.is_string())
         reader.Error(FieldReader::Expected("a name", value));
       else if (value.get_ref<const std::string&>().empty())
@@ -127,9 +128,11 @@ void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject&
     } else if (key == "tag") {
       std::string tag;
       ReadValue(reader, value, tag);
-      if (value.is_string() && !physics.HasTag(tag))
-        reader.Error(fmt::format("unknown tag \"{}\"{}", tag,
-                                 detail::Suggestion(tag, {physics.tags.begin(), physics.tags.end()})));
+      if (value.is_string() && !physics.HasTag(tag)) {
+        std::vector<std::string_view> known{physics.tags.begin(), physics.tags.end()};
+        known.push_back(PhysicsSetup::Untagged);
+        reader.Error(fmt::format("unknown tag \"{}\"{}", tag, detail::Suggestion(tag, known)));
+      }
       object.SetTag(tag);
     } else if (key == "layer") {
       std::string layer;
