@@ -3,7 +3,9 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
@@ -39,7 +41,18 @@ class RemapTable {
 // One designer field of a component: its name in the scene file and the member it fills.
 // A component lists its fields once, in `static auto Fields() { return std::tuple{...}; }`; the
 // scene loader, its error messages and template copying all read that one list.
-enum class FieldUse : std::uint8_t { Optional, Required };
+// Combine with |: `FieldUse::Required | FieldUse::NonEmpty`.
+enum class FieldUse : std::uint8_t {
+  Optional = 0,
+  Required = 1,
+  NonEmpty = 2,  // the list, table, text or curve must have at least one element (and so be given)
+};
+constexpr FieldUse operator|(FieldUse a, FieldUse b) {
+  return static_cast<FieldUse>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr bool HasUse(FieldUse use, FieldUse flag) {
+  return (static_cast<std::uint8_t>(use) & static_cast<std::uint8_t>(flag)) != 0;
+}
 
 template <typename C, typename M>
 struct Field {
@@ -52,16 +65,39 @@ Field(std::string_view, M C::*, FieldUse = FieldUse::Optional) -> Field<C, M>;
 
 namespace detail {
 template <typename T>
+concept HasFields = requires { T::Fields(); };
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <typename T>
+struct IsArray : std::false_type {};
+template <typename T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+template <typename T>
 struct IsHandle : std::false_type {};
 template <typename T>
 struct IsHandle<Handle<T>> : std::true_type {};
-template <typename T>
-struct IsHandleVector : std::false_type {};
-template <typename T>
-struct IsHandleVector<std::vector<Handle<T>>> : std::true_type {};
 
+// Points the references inside value (at any depth of records, lists and optionals) at the
+// copies of their targets.
 template <typename T>
-concept HasFields = requires { T::Fields(); };
+void RemapValue(T& value, const RemapTable& table) {
+  if constexpr (IsHandle<T>::value) {
+    table.Remap(value);
+  } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
+    for (auto& element : value) RemapValue(element, table);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) RemapValue(*value, table);
+  } else if constexpr (HasFields<T>) {
+    std::apply([&](const auto&... f) { (RemapValue(value.*(f.member), table), ...); }, T::Fields());
+  }
+}
 
 template <typename T>
 constexpr std::uint8_t HookMask() {
@@ -102,20 +138,7 @@ const ComponentType& ComponentTypeOf() {
           std::apply([&](const auto&... f) { ((dst.*(f.member) = src.*(f.member)), ...); }, T::Fields());
         }
       },
-      [](Component& copy, const RemapTable& table) {
-        if constexpr (detail::HasFields<T>) {
-          T& dst = static_cast<T&>(copy);
-          auto remapOne = [&](const auto& f) {
-            using M = std::remove_cvref_t<decltype(dst.*(f.member))>;
-            if constexpr (detail::IsHandle<M>::value) {
-              table.Remap(dst.*(f.member));
-            } else if constexpr (detail::IsHandleVector<M>::value) {
-              for (auto& h : dst.*(f.member)) table.Remap(h);
-            }
-          };
-          std::apply([&](const auto&... f) { (remapOne(f), ...); }, T::Fields());
-        }
-      },
+      [](Component& copy, const RemapTable& table) { detail::RemapValue(static_cast<T&>(copy), table); },
       detail::HookMask<T>()};
   return type;
 }

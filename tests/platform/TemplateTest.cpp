@@ -25,6 +25,38 @@ class Linked : public Component {
   void Awake() override { ++awakeCount; }
 };
 
+// A designer record held by value, with a reference inside.
+struct Row {
+  Handle<SceneObject> point;
+  float weight = 0;
+  static auto Fields() { return std::tuple{Field{"point", &Row::point}, Field{"weight", &Row::weight}}; }
+};
+
+class Rows : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Rows";
+  std::vector<Row> rows;
+  std::optional<Row> extra;
+  static auto Fields() { return std::tuple{Field{"rows", &Rows::rows}, Field{"extra", &Rows::extra}}; }
+};
+
+TEST(Template, ReferencesInsideRecordsAreRemappedToo) {
+  TestWorld world;
+  Engine& engine = world.Engine();
+  SceneObject& templ = engine.CreateTemplate("Spawner");
+  SceneObject& point = engine.CreateTemplate("Point", &templ);
+  auto& rows = templ.AddComponent<Rows>();
+  rows.rows = {Row{&point, 1}, Row{&templ, 2}};
+  rows.extra = Row{&point, 3};
+  SceneObject& copy = engine.Instantiate(templ);
+  auto* copied = copy.GetComponent<Rows>();
+  ASSERT_EQ(copied->rows.size(), 2u);
+  EXPECT_EQ(copied->rows[0].point.Get(), &copy.Child(0));
+  EXPECT_EQ(copied->rows[1].point.Get(), &copy);
+  EXPECT_EQ(copied->rows[1].weight, 2);
+  EXPECT_EQ(copied->extra->point.Get(), &copy.Child(0));
+}
+
 TEST(Template, TemplatesNeverWake) {
   TestWorld world;
   SceneObject& templ = world.Engine().CreateTemplate("Ball");

@@ -25,7 +25,7 @@
 //   static auto Fields() {
 //     return std::tuple{Field{"defaultSpeed", &Conveyor::defaultSpeed},             // optional
 //                       Field{"box", &Conveyor::box, FieldUse::Required},
-//                       Field{"upgrades", &Conveyor::rows, FieldUse::Required | NonEmpty}};
+//                       Field{"upgrades", &Conveyor::rows, FieldUse::Required | FieldUse::NonEmpty}};
 //   }
 // The default of an optional field is its member's initialiser. A derived type adds to its
 // base's table: `std::tuple_cat(Base::Fields(), std::tuple{Field{...}})`. Rules beyond the
@@ -39,7 +39,7 @@
 #include "platform/SceneObject.h"
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
-#include "platform/data/FieldFlags.h"
+#include "platform/ComponentType.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/Json.h"
 #include "platform/data/Record.h"
@@ -107,22 +107,11 @@ namespace detail {
 template <typename>
 inline constexpr bool AlwaysFalse = false;
 
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T, typename A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+// IsVector, IsArray, IsOptional, IsHandle and HasFields come with ComponentType.h.
 template <typename T>
 struct IsUniquePtr : std::false_type {};
 template <typename T>
 struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
-template <typename T>
-struct IsStdArray : std::false_type {};
-template <typename T, std::size_t N>
-struct IsStdArray<std::array<T, N>> : std::true_type {};
 
 template <typename T>
 concept HasValueCodec = requires(FieldReader& r, const Json& j, T& v) {
@@ -287,7 +276,7 @@ bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& val
                       const Field<C, M>& field) {
   if (field.name != key) return false;
   auto scope = reader.Enter(key);
-  const bool nonEmpty = HasUse(field.use, NonEmpty);
+  const bool nonEmpty = HasUse(field.use, FieldUse::NonEmpty);
   if (value.is_null() && (nonEmpty || HasUse(field.use, FieldUse::Required))) return true;  // reported as missing
   if (nonEmpty && (value.is_array() || value.is_object() || value.is_string()) && value.empty()) {
     reader.Error("must not be empty");
@@ -299,7 +288,7 @@ bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& val
 
 template <typename C, typename M>
 void CheckPresent(FieldReader& reader, const Json& object, const Field<C, M>& field, std::string_view typeName) {
-  if (!HasUse(field.use, FieldUse::Required) && !HasUse(field.use, NonEmpty)) return;
+  if (!HasUse(field.use, FieldUse::Required) && !HasUse(field.use, FieldUse::NonEmpty)) return;
   const auto it = object.find(std::string(field.name));
   if (it == object.end() || it->is_null()) reader.ErrorAt(field.name, MissingFieldMessage(typeName));
 }
@@ -340,7 +329,7 @@ void ReadValue(FieldReader& reader, const Json& value, T& out) {
       ReadValue(reader, value[i], element);
       out.push_back(std::move(element));
     }
-  } else if constexpr (detail::IsStdArray<T>::value) {
+  } else if constexpr (detail::IsArray<T>::value) {
     constexpr std::size_t n = std::tuple_size_v<T>;
     if (!value.is_array() || value.size() != n)
       return reader.Error(FieldReader::Expected(fmt::format("a list of {}", n), value));

@@ -2,7 +2,7 @@
 
 #include "platform/ComponentType.h"
 #include "platform/data/DataIssues.h"
-#include "platform/data/FieldFlags.h"
+#include "platform/ComponentType.h"
 #include "platform/data/SettingsAsset.h"
 
 #include <array>
@@ -33,7 +33,7 @@ class PhysicsSetup : public SettingsAsset {
   std::vector<std::string> tags;
 
   static auto Fields() {
-    return std::tuple{Field{"layers", &PhysicsSetup::layers, FieldUse::Required | NonEmpty},
+    return std::tuple{Field{"layers", &PhysicsSetup::layers, FieldUse::Required | FieldUse::NonEmpty},
                       Field{"collisions", &PhysicsSetup::collisions, FieldUse::Required},
                       Field{"tags", &PhysicsSetup::tags}};
   }

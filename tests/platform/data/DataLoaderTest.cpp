@@ -5,7 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/EnumNames.h"
-#include "platform/data/FieldFlags.h"
+#include "platform/ComponentType.h"
 #include "platform/data/PhysicsSetup.h"
 #include "platform/data/Record.h"
 #include "platform/data/Registry.h"
@@ -96,7 +96,7 @@ class ShopSettings : public SettingsAsset {
   TextSettings* caption = nullptr;
   int enabledCount = 0;
   static auto Fields() {
-    return std::tuple{Field{"rows", &ShopSettings::rows, FieldUse::Required | NonEmpty},
+    return std::tuple{Field{"rows", &ShopSettings::rows, FieldUse::Required | FieldUse::NonEmpty},
                       Field{"items", &ShopSettings::items},
                       Field{"fruit", &ShopSettings::fruit},
                       Field{"ball", &ShopSettings::ball},
