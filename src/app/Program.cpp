@@ -10,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/data/DataError.h"
+#include "scene/GameScene.h"
 
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,7 @@ namespace fs = std::filesystem;
 using platform::Log;
 
 constexpr int Failure = 1;
+constexpr int BadData = 2;
 
 std::uint64_t FreshSeed() {
   std::random_device device;
@@ -93,7 +96,6 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     Log::Error("no home folder known for the progress file: set HOME or XDG_DATA_HOME, or pass --data-dir");
     return Failure;
   }
-  // Nothing reads assets yet; the folder is settled now so a wrong one shows at once.
   const fs::path assets =
       commandLine.assetsDir ? *commandLine.assetsDir : Paths::FindAssets(Paths::Executable(argv0), fs::current_path());
   Log::Info("assets: {}", assets.string());
@@ -124,6 +126,15 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   config.startTime = commandLine.startTime.value_or(std::chrono::system_clock::now());
   config.localOffset = LocalOffsetNow();
   platform::Engine engine(std::move(config));
+
+  // Designer data is checked whole before anything runs; every problem gets its own line.
+  try {
+    scene::GameScene::Load(engine, assets);
+  } catch (const platform::DataError& e) {
+    for (const std::string& line : e.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "oreworks: the designer data in %s cannot be used\n", assets.c_str());
+    return BadData;
+  }
 
   RunStats stats;
   HeadlessRunner::Settings settings;

@@ -273,4 +273,15 @@ TEST_F(Program, ExitCodesOfVersionHelpAndBadArguments) {
   EXPECT_FALSE(fs::exists(ProgressFile()));  // refused before anything was opened
 }
 
+TEST_F(Program, BrokenDesignerDataStopsWithItsLinesAndExitTwo) {
+  const fs::path assets = home / "assets";
+  fs::create_directories(assets / "settings");
+  fs::copy_file(fs::path(OREWORKS_SOURCE_DIR) / "assets/settings/Physics.json", assets / "settings/Physics.json");
+  std::ofstream(assets / "scene.json") << R"({"objects": [{"name": "Belt", "components": [{"type": "NoSuchThing"}]}]})";
+  const Result r = Run({"--headless", "--seconds", "1", "--assets", assets.string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("scene.json: /objects/0/components/0"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("NoSuchThing"), std::string::npos) << r.err;
+}
+
 }  // namespace
