@@ -1,0 +1,181 @@
+// The planar physics of the engine layer against bare Box2D on the same scene: dynamic boxes
+// dropped into a walled container with a floor and left to settle, then one step per iteration.
+#include "AllocationCounter.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <vector>
+
+// Box2D takes its heap through these two; defining them here counts what a step asks of the
+// heap inside Box2D too (operator new does not see it).
+namespace {
+std::atomic<std::uint64_t> box2dAllocations{0};
+}
+void* b2Alloc_Default(int32 size) {
+  box2dAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(static_cast<std::size_t>(size));
+}
+void b2Free_Default(void* mem) { std::free(mem); }
+
+namespace {
+
+using platform::BoxCollider;
+using platform::Engine;
+using platform::PhysicsBody;
+using platform::PhysicsWorld;
+using platform::SceneObject;
+using platform::Vector3;
+
+constexpr float Dt = 0.02f;
+constexpr int SettleSteps = 400;
+constexpr float HalfWidth = 20;  // inside of the container
+constexpr float BoxSize = 0.5f;
+constexpr float Spacing = 0.55f;
+
+struct Wall {
+  Vector3 position;
+  Vector3 size;
+};
+constexpr Wall Walls[] = {{{0, -0.5f, 0}, {2 * HalfWidth + 2, 1, 1}},
+                          {{-HalfWidth - 0.5f, 30, 0}, {1, 60, 1}},
+                          {{HalfWidth + 0.5f, 30, 0}, {1, 60, 1}}};
+
+Vector3 Spot(int i) {
+  const int perRow = static_cast<int>((2 * HalfWidth - 1) / Spacing);
+  return {-HalfWidth + 0.5f + static_cast<float>(i % perRow) * Spacing + (i / perRow % 2) * 0.1f,
+          0.5f + static_cast<float>(i / perRow) * Spacing, 0};
+}
+
+void Report(benchmark::State& state, std::uint64_t news, std::uint64_t box2d, int moving) {
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(news), benchmark::Counter::kAvgIterations);
+  state.counters["b2Alloc/step"] = benchmark::Counter(static_cast<double>(box2d), benchmark::Counter::kAvgIterations);
+  state.counters["moving"] = moving;
+}
+
+// Bodies still moving at all (asleep ones are held still), counted the same way on both sides.
+int Moving(const b2World& world) {
+  int n = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    n += b->GetType() == b2_dynamicBody && b->GetLinearVelocity().LengthSquared() > 0;
+  return n;
+}
+
+// Bare Box2D, built the way the engine layer builds it (mass 1, angular damping 0.05).
+void BM_Box2DStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0, -9.81f));
+  for (const Wall& w : Walls) {
+    b2BodyDef def;
+    def.position.Set(w.position.x, w.position.y);
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonShape shape;
+    shape.SetAsBox(w.size.x / 2, w.size.y / 2);
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    body->CreateFixture(&fixture);
+  }
+  for (int i = 0; i < count; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.angularDamping = 0.05f;
+    const Vector3 p = Spot(i);
+    def.position.Set(p.x, p.y);
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonShape shape;
+    shape.SetAsBox(BoxSize / 2, BoxSize / 2);
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.density = 1 / (BoxSize * BoxSize);
+    body->CreateFixture(&fixture);
+  }
+  for (int i = 0; i < SettleSteps; ++i) world.Step(Dt, 8, 3);
+  const std::uint64_t news = AllocationCount();
+  const std::uint64_t box2d = box2dAllocations.load();
+  for (auto _ : state) world.Step(Dt, 8, 3);
+  Report(state, AllocationCount() - news, box2dAllocations.load() - box2d, Moving(world));
+}
+
+// The engine layer: the same scene as components; one engine frame of 0.02 s is one physics
+// step (pull moved transforms, the Box2D step, write poses back, dispatch contacts) plus the
+// frame's other phases, which have nothing to do here.
+void BM_EngineStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Engine engine;
+  PhysicsWorld& physics = PhysicsWorld::Of(engine);
+  for (const Wall& w : Walls) {
+    SceneObject& o = engine.CreateObject("Wall");
+    o.GetTransform().SetPosition(w.position);
+    o.AddComponent<BoxCollider>().SetSize(w.size);
+  }
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = engine.CreateObject("Box");
+    o.GetTransform().SetPosition(Spot(i));
+    o.AddComponent<PhysicsBody>();
+    o.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
+  }
+  for (int i = 0; i < SettleSteps; ++i) engine.Frame(Dt);
+  const std::uint64_t news = AllocationCount();
+  const std::uint64_t box2d = box2dAllocations.load();
+  for (auto _ : state) engine.Frame(Dt);
+  int moving = 0;
+  for (std::size_t i = 0; i < engine.GetScene().RootCount(); ++i)
+    if (auto* body = engine.GetScene().Root(i).GetComponent<PhysicsBody>()) moving += body->Velocity().Length() > 0;
+  Report(state, AllocationCount() - news, box2dAllocations.load() - box2d, moving);
+  benchmark::DoNotOptimize(physics.BodyCount());
+}
+
+BENCHMARK(BM_Box2DStep)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// A pooled piece leaving and re-entering the world (its object deactivated and re-activated),
+// among 1,000 settled boxes; a physics step (not timed) after every eight cycles.
+void BM_PoolCycle(benchmark::State& state) {
+  Engine engine;
+  for (const Wall& w : Walls) {
+    SceneObject& o = engine.CreateObject("Wall");
+    o.GetTransform().SetPosition(w.position);
+    o.AddComponent<BoxCollider>().SetSize(w.size);
+  }
+  for (int i = 0; i < 1000; ++i) {
+    SceneObject& o = engine.CreateObject("Box");
+    o.GetTransform().SetPosition(Spot(i));
+    o.AddComponent<PhysicsBody>();
+    o.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
+  }
+  SceneObject& piece = engine.CreateObject("Piece");
+  piece.GetTransform().SetPosition({0, 50, 0});
+  piece.AddComponent<PhysicsBody>();
+  piece.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
+  for (int i = 0; i < SettleSteps; ++i) engine.Frame(Dt);
+  const std::uint64_t news = AllocationCount();
+  const std::uint64_t box2d = box2dAllocations.load();
+  std::int64_t cycles = 0;
+  std::uint64_t stepNews = 0, stepBox2d = 0;
+  for (auto _ : state) {
+    piece.SetActive(false);
+    piece.SetActive(true);
+    // Steps come between cycles in play; Box2D clears its list of moved proxies there.
+    if (++cycles % 8 == 0) {
+      state.PauseTiming();
+      const std::uint64_t n = AllocationCount(), b = box2dAllocations.load();
+      engine.Frame(Dt);
+      stepNews += AllocationCount() - n;
+      stepBox2d += box2dAllocations.load() - b;
+      state.ResumeTiming();
+    }
+  }
+  Report(state, AllocationCount() - news - stepNews, box2dAllocations.load() - box2d - stepBox2d, 0);
+}
+BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

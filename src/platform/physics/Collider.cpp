@@ -1,0 +1,136 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/SceneObject.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlanarRotation.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+namespace {
+// Box2D cannot take a flat box; a zero size or scale still leaves a sliver it can handle.
+constexpr float MinHalfSize = b2_linearSlop;
+
+float HalfSize(float value) { return std::isfinite(value) ? std::max(std::abs(value), MinHalfSize) : MinHalfSize; }
+float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+}  // namespace
+
+void Collider::SetTrigger(bool value) {
+  if (isTrigger == value) return;
+  isTrigger = value;
+  Rebuild();
+}
+
+void Collider::SetMaterial(const PhysicsMaterial& value) {
+  material = value;
+  if (!fixture) return;
+  fixture->SetFriction(material.friction);
+  fixture->SetRestitution(material.bounciness);
+  // Touching contacts mixed the old values when they began.
+  for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
+    b2Contact* c = e->contact;
+    if (c->GetFixtureA() != fixture && c->GetFixtureB() != fixture) continue;
+    c->ResetFriction();
+    c->ResetRestitution();
+  }
+}
+
+void Collider::OnEnable() {
+  world = &PhysicsWorld::Of(GetEngine());
+  if (PhysicsBody* body = Object().GetComponent<PhysicsBody>()) {
+    body->Attach(*this);
+    return;
+  }
+  if (!own.body) {
+    own.object = &Object();
+    own.colliders.assign(1, this);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&own);
+    own.body = world->World().CreateBody(&def);
+  }
+  world->Pull(own, true);
+  CreateFixture(*own.body, own);
+  world->Track(own);
+  world->Wake(own);
+}
+
+void Collider::OnDisable() {
+  if (PhysicsBody* body = host) {
+    body->Detach(*this);
+    return;
+  }
+  DestroyFixture();
+  if (world) world->Untrack(own);
+}
+
+void Collider::OnDestroy() {
+  if (world) world->ColliderDestroyed(*this);
+}
+
+Collider::~Collider() {
+  if (host) std::erase(host->link.colliders, this);
+  DestroyFixture();
+  if (world) {
+    world->Untrack(own);
+    if (own.body) world->World().DestroyBody(own.body);
+    world->Forget(*this);
+  }
+}
+
+void Collider::ShapeChanged() { Rebuild(); }
+
+void Collider::CreateFixture(b2Body& body, const BodyLink& link) {
+  const Box box = LocalBox(link.scale);
+  b2PolygonShape shape;
+  shape.SetAsBox(HalfSize(box.halfSize.x), HalfSize(box.halfSize.y), b2Vec2(Finite(box.center.x), Finite(box.center.y)),
+                 0.0f);
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.density = 1;  // the body sets its own mass; density only shares it out between colliders
+  def.friction = material.friction;
+  def.restitution = material.bounciness;
+  def.isSensor = isTrigger;
+  def.filter.categoryBits = world->CategoryBits(link.layer);
+  def.filter.maskBits = world->MaskBits(link.layer);
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+  fixture = body.CreateFixture(&def);
+}
+
+void Collider::DestroyFixture() {
+  if (!fixture) return;
+  b2Fixture* f = fixture;
+  fixture = nullptr;
+  f->GetBody()->DestroyFixture(f);
+}
+
+void Collider::Rebuild() {
+  if (!fixture) return;
+  b2Body* body = fixture->GetBody();
+  BodyLink& link = host ? host->link : own;
+  DestroyFixture();
+  CreateFixture(*body, link);
+  if (host) host->RefreshMass();
+  world->Wake(link);
+}
+
+void Collider::Refilter(const BodyLink& link) {
+  if (!fixture) return;
+  b2Filter filter;
+  filter.categoryBits = world->CategoryBits(link.layer);
+  filter.maskBits = world->MaskBits(link.layer);
+  fixture->SetFilterData(filter);
+}
+
+void Collider::Join(PhysicsBody& body) {
+  DestroyFixture();
+  world->Untrack(own);
+  body.Attach(*this);
+}
+
+}  // namespace platform
