@@ -1,0 +1,195 @@
+#include "platform/render/Font.h"
+
+#include "platform/Log.h"
+#include "platform/render/RenderError.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+constexpr char32_t ProbeCjk = U'\u7B49';  // 等, a common character of the game's texts
+
+struct Query {
+  const char* pattern;
+  bool needCjk;
+};
+
+std::optional<Font::Location> Match(const char* text, bool needCjk) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(text));
+  if (!pattern) return std::nullopt;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return std::nullopt;
+  std::optional<Font::Location> found;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    Font::Location loc;
+    loc.file = reinterpret_cast<const char*>(file);
+    int index = 0;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) loc.index = index;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+      loc.family = reinterpret_cast<const char*>(family);
+    FcCharSet* charset = nullptr;
+    loc.coversCjk = FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch && charset &&
+                    FcCharSetHasChar(charset, ProbeCjk) && FcCharSetHasChar(charset, 'A');
+    if (loc.coversCjk || !needCjk) found = std::move(loc);
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}  // namespace
+
+std::optional<Font::Location> Font::FindSystemFont() {
+  if (!FcInit()) return std::nullopt;
+  const Query queries[] = {{"Noto Sans CJK SC", true}, {"sans-serif:lang=zh-cn", true}, {"sans-serif", false}};
+  std::optional<Location> found;
+  for (const Query& q : queries)
+    if ((found = Match(q.pattern, q.needCjk))) break;
+  FcFini();  // asked once at start; its caches need not stay
+  return found;
+}
+
+struct Font::Impl {
+  struct Key {
+    int size;
+    std::string text;
+  };
+  struct KeyView {
+    int size;
+    std::string_view text;
+  };
+  struct Less {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return a.size != b.size ? a.size < b.size : std::string_view(a.text) < std::string_view(b.text);
+    }
+  };
+  struct Entry {
+    TextImage image;
+    std::uint64_t lastUsed = 0;
+  };
+
+  Location source;
+  int evictAfter = 120;
+  std::map<int, TTF_Font*> faces;  // one per pixel size in use
+  std::map<Key, Entry, Less> texts;
+  std::uint64_t frame = 0;
+  std::uint64_t rasterisations = 0;
+
+  ~Impl() {
+    for (auto& [size, face] : faces) TTF_CloseFont(face);
+    TTF_Quit();
+  }
+
+  TTF_Font* Face(int size) {
+    if (auto it = faces.find(size); it != faces.end()) return it->second;
+    TTF_Font* face = TTF_OpenFontIndex(source.file.string().c_str(), size, source.index);
+    if (!face) {
+      Log::Error("Cannot open font {} at {} px: {}", source.file.string(), size, TTF_GetError());
+      return nullptr;
+    }
+    faces.emplace(size, face);
+    return face;
+  }
+};
+
+Font::Font(RenderBackend& b, std::unique_ptr<Impl> i) : backend(b), impl(std::move(i)) {}
+
+Font::~Font() {
+  for (auto& [key, entry] : impl->texts)
+    if (entry.image.texture) backend.DestroyTexture(entry.image.texture);
+}
+
+std::unique_ptr<Font> Font::Open(RenderBackend& backend, const FontOptions& options) {
+  Location source;
+  if (!options.path.empty()) {
+    source.file = options.path;
+    source.index = options.faceIndex;
+  } else {
+    auto found = FindSystemFont();
+    if (!found) throw RenderError("no system font found (fontconfig offers none); set a font path");
+    source = std::move(*found);
+    if (!source.coversCjk)
+      Log::Warning("No system font covers Chinese; using {} ({}): Chinese texts will show boxes.", source.family,
+                   source.file.string());
+  }
+  if (TTF_Init() != 0) throw RenderError(std::string("cannot start the font renderer: ") + TTF_GetError());
+  auto impl = std::make_unique<Impl>();  // from here on its destructor pairs TTF_Init
+  impl->source = source;
+  impl->evictAfter = std::max(options.evictAfterFrames, 1);
+  // Open once now so a bad file is reported at load, not at the first text.
+  TTF_Font* probe = TTF_OpenFontIndex(source.file.string().c_str(), 16, source.index);
+  if (!probe) throw RenderError("cannot open font " + source.file.string() + ": " + TTF_GetError());
+  impl->faces.emplace(16, probe);
+  if (!options.path.empty()) {
+    impl->source.coversCjk = TTF_GlyphIsProvided32(probe, ProbeCjk) != 0;
+    if (const char* family = TTF_FontFaceFamilyName(probe)) impl->source.family = family;
+  }
+  return std::unique_ptr<Font>(new Font(backend, std::move(impl)));
+}
+
+const Font::Location& Font::Source() const { return impl->source; }
+
+bool Font::Covers(char32_t codepoint) const {
+  TTF_Font* face = impl->Face(16);
+  return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(codepoint)) != 0;
+}
+
+TextImage Font::Text(std::string_view utf8, int pixelSize) {
+  if (utf8.empty()) return {};
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  if (auto it = impl->texts.find(Impl::KeyView{pixelSize, utf8}); it != impl->texts.end()) {
+    it->second.lastUsed = impl->frame;
+    return it->second.image;
+  }
+  TextImage image;
+  if (TTF_Font* face = impl->Face(pixelSize)) {
+    const std::string text(utf8);  // SDL_ttf wants a terminated string
+    Surface rendered(TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
+    ++impl->rasterisations;
+    Surface rgba(rendered ? SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+    if (rgba && rgba->w > 0 && rgba->h > 0) {
+      image.texture = backend.CreateTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch);
+      image.size = {rgba->w, rgba->h};
+    }
+  }
+  // Failures are cached too, so a text that cannot be drawn is not retried every frame.
+  impl->texts.emplace(Impl::Key{pixelSize, std::string(utf8)}, Impl::Entry{image, impl->frame});
+  return image;
+}
+
+void Font::EndFrame() {
+  ++impl->frame;
+  if (impl->frame % 30 != 0) return;  // a sweep now and then is enough
+  for (auto it = impl->texts.begin(); it != impl->texts.end();) {
+    if (impl->frame - it->second.lastUsed > static_cast<std::uint64_t>(impl->evictAfter)) {
+      if (it->second.image.texture) backend.DestroyTexture(it->second.image.texture);
+      it = impl->texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::size_t Font::CachedTexts() const { return impl->texts.size(); }
+std::uint64_t Font::Rasterisations() const { return impl->rasterisations; }
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/render/SpriteAtlas.h"
+
+#include "platform/render/RenderError.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// The SVG loaders take a stream and leave it open: each read opens and closes its own.
+template <typename Load>
+Surface FromFile(const std::string& path, Load load) {
+  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+  if (!stream) return nullptr;
+  Surface surface(load(stream));
+  SDL_RWclose(stream);
+  return surface;
+}
+
+struct Raster {
+  Surface surface;
+  PixelSize natural;  // the file's own size in pixels
+};
+
+// The SVG reader takes any text for a picture (and leaks a little on garbage): look for the
+// element first, as SDL_image's own type check does.
+bool LooksLikeSvg(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head.find("<svg") != std::string::npos;
+}
+
+Raster LoadSvg(const std::filesystem::path& file, float rasterScale, int maxPixels) {
+  const std::string path = file.string();
+  if (!std::filesystem::exists(file)) throw RenderError("sprite file not found: " + path);
+  if (!LooksLikeSvg(path)) throw RenderError("sprite file " + path + " is not an SVG picture");
+  Surface natural = FromFile(path, [](SDL_RWops* s) { return IMG_LoadSVG_RW(s); });
+  if (!natural) throw RenderError("cannot read sprite file " + path + ": " + IMG_GetError());
+  if (natural->w <= 0 || natural->h <= 0) throw RenderError("sprite file " + path + " has no size");
+  const PixelSize size{natural->w, natural->h};
+  const float longest = static_cast<float>(std::max(size.width, size.height));
+  const float scale = std::min(rasterScale, static_cast<float>(maxPixels) / longest);
+  if (std::abs(scale - 1.0f) < 1e-3f) return {std::move(natural), size};
+  const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(size.width) * scale)));
+  Surface sized = FromFile(path, [width](SDL_RWops* s) { return IMG_LoadSizedSVG_RW(s, width, 0); });
+  if (!sized) throw RenderError("cannot rasterise sprite file " + path + ": " + IMG_GetError());
+  return {std::move(sized), size};
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas(RenderBackend& b, SpriteAtlasOptions o) : backend(b), options(o) {
+  if (!(options.pixelsPerUnit > 0)) options.pixelsPerUnit = 100;
+  if (!(options.rasterScale > 0)) options.rasterScale = 1;
+  options.maxPixels = std::max(options.maxPixels, 1);
+}
+
+SpriteAtlas::~SpriteAtlas() {
+  for (auto& [name, sprite] : sprites) backend.DestroyTexture(sprite.texture);
+}
+
+void SpriteAtlas::LoadFolder(const std::filesystem::path& dir) {
+  folder = dir;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) throw RenderError("sprite folder not found: " + dir.string());
+  // Sorted, so which of two clashing files is reported does not depend on the file system.
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string ext = Lower(it->path().extension().string());
+    if (ext == ".svg" || ext == ".png") files.push_back(it->path());
+  }
+  if (ec) throw RenderError("cannot list sprite folder " + dir.string() + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+  std::map<std::string, std::filesystem::path, std::less<>> seen;
+  for (const auto& file : files) {
+    std::string name = std::filesystem::relative(file, dir).replace_extension().generic_string();
+    if (auto [it, fresh] = seen.emplace(name, file); !fresh)
+      throw RenderError("sprite \"" + name + "\" is given twice: " + it->second.string() + " and " + file.string());
+    Load(std::move(name), file);
+  }
+}
+
+const Sprite& SpriteAtlas::Load(std::string name, const std::filesystem::path& file) {
+  const std::string path = file.string();
+  Raster raster;
+  if (Lower(file.extension().string()) == ".svg") {
+    raster = LoadSvg(file, options.rasterScale, options.maxPixels);
+  } else {
+    raster.surface.reset(IMG_Load(path.c_str()));
+    if (!raster.surface) throw RenderError("cannot read sprite file " + path + ": " + IMG_GetError());
+    raster.natural = {raster.surface->w, raster.surface->h};
+  }
+  Surface rgba(SDL_ConvertSurfaceFormat(raster.surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!rgba) throw RenderError("cannot convert sprite file " + path + ": " + SDL_GetError());
+  const TextureId texture = backend.CreateTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch);
+  if (texture == 0) throw RenderError("cannot make a texture of sprite file " + path);
+
+  // The sprite's own size follows the file, not the raster scale.
+  const Vector2 worldSize{static_cast<float>(raster.natural.width) / options.pixelsPerUnit,
+                          static_cast<float>(raster.natural.height) / options.pixelsPerUnit};
+  Sprite sprite{name, texture, {rgba->w, rgba->h}, worldSize};
+  auto it = sprites.find(name);
+  if (it != sprites.end()) {
+    backend.DestroyTexture(it->second.texture);
+    it->second = std::move(sprite);
+  } else {
+    it = sprites.emplace(name, std::move(sprite)).first;
+  }
+  return it->second;
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+  const auto it = sprites.find(name);
+  return it == sprites.end() ? nullptr : &it->second;
+}
+
+const Sprite& SpriteAtlas::Require(std::string_view name) const {
+  if (const Sprite* s = Find(name)) return *s;
+  const std::filesystem::path base = folder / std::string(name);
+  throw RenderError("sprite \"" + std::string(name) + "\" not found (no " + base.string() + ".svg or .png)");
+}
+
+}  // namespace platform
