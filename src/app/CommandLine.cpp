@@ -60,9 +60,8 @@ std::filesystem::path NonEmptyPath(std::string_view flag, const std::string& tex
   return text;
 }
 
-// Checked now, so a long run does not fail only when it tries to write its statistics.
-std::filesystem::path StatsFile(const std::string& text) {
-  constexpr std::string_view flag = "--stats-json";
+// Checked now, so a long run does not fail only when it tries to write its output at the end.
+std::filesystem::path OutputFile(std::string_view flag, const std::string& text) {
   std::filesystem::path file = NonEmptyPath(flag, text);
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) Refuse(flag, text, "is a directory, not a file");
@@ -78,7 +77,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.set_version_flag("--version", fmt::format("oreworks {}", Version()), "Print the version and exit");
 
   CommandLine result;
-  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson;
+  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot;
   cli.add_flag("--headless", result.headless, "Run without a window");
   cli.add_option("--seconds", seconds,
                  "Run N seconds of game time as fast as possible, then exit (default: until interrupted)")
@@ -93,6 +92,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
       ->type_name("DIR");
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
   cli.add_option("--stats-json", statsJson, "Write the run's counters to FILE as one JSON object")->type_name("FILE");
+  cli.add_option("--screenshot", screenshot, "Write the last frame to FILE as a PNG at the content's resolution")
+      ->type_name("FILE");
 
   Parsed parsed;
   try {
@@ -106,7 +107,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (cli.count("--data-dir")) result.dataDir = NonEmptyPath("--data-dir", dataDir);
     if (cli.count("--assets")) result.assetsDir = ExistingDirectory("--assets", assetsDir);
-    if (cli.count("--stats-json")) result.statsJson = StatsFile(statsJson);
+    if (cli.count("--stats-json")) result.statsJson = OutputFile("--stats-json", statsJson);
+    if (cli.count("--screenshot")) result.screenshot = OutputFile("--screenshot", screenshot);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     parsed.exitCode = cli.exit(e, out, err);

@@ -17,7 +17,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;  // an existing directory
   bool resetProgress = false;
-  std::optional<std::filesystem::path> statsJson;  // in an existing directory
+  std::optional<std::filesystem::path> statsJson;   // in an existing directory
+  std::optional<std::filesystem::path> screenshot;  // in an existing directory
 
   static constexpr double MaxSeconds = 1e9;
 

@@ -1,16 +1,23 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
+#include "app/GameView.h"
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
 #include "app/RunCounters.h"
 #include "app/RunReport.h"
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
+#include "app/WindowRunner.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/data/SettingsStore.h"
+#include "platform/render/RenderError.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "scene/GameScene.h"
 
 #include <unistd.h>
@@ -127,31 +134,60 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   config.localOffset = LocalOffsetNow();
   platform::Engine engine(std::move(config));
 
+  std::string viewNote;
+  GameView view(engine, !commandLine.headless, commandLine.screenshot.has_value(), viewNote);
+  if (!viewNote.empty()) std::printf("oreworks: %s\n", viewNote.c_str());
+
   // Designer data is checked whole before anything runs; every problem gets its own line.
   try {
+    view.LoadSprites(assets);
     scene::GameScene::Load(engine, assets);
   } catch (const platform::DataError& e) {
     for (const std::string& line : e.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
     std::fprintf(stderr, "oreworks: the designer data in %s cannot be used\n", assets.c_str());
     return BadData;
+  } catch (const platform::RenderError& e) {
+    std::fprintf(stderr, "oreworks: %s\n", e.what());
+    return BadData;
+  }
+  const auto* renderSetup = platform::SettingsStore::Of(engine).Find<platform::RenderSetup>();
+  const std::string designerFont = renderSetup ? renderSetup->font : std::string();
+  try {
+    view.OpenFont(assets, designerFont);
+  } catch (const platform::RenderError& e) {
+    std::fprintf(stderr, "oreworks: %s\n", e.what());
+    return designerFont.empty() ? Failure : BadData;
   }
 
   RunStats stats;
-  HeadlessRunner::Settings settings;
-  if (commandLine.seconds) settings.frames = HeadlessRunner::FramesFor(*commandLine.seconds);
-  // A run without an end is a player's game: its time should keep pace with the clock.
-  settings.realTime = !commandLine.seconds;
-  settings.status = stdout;
-  settings.statusInPlace = isatty(STDOUT_FILENO) == 1;
-  HeadlessRunner runner(engine, stats, settings);
-  RunCounters::Register(stats, engine, seed, [&runner] { return runner.WallSeconds(); });
-
-  // The window takes over here once it exists; until then every run is headless.
-  if (!commandLine.headless) std::puts("oreworks: the game window is not built yet; running headless");
-  if (settings.realTime) std::puts("oreworks: running until interrupted (Ctrl+C)");
-  std::fflush(stdout);
-
-  if (runner.Run(StopSignal::Requested)) Log::Info("stopping on {}", SignalName(StopSignal::Signal()));
+  const std::optional<std::int64_t> frames =
+      commandLine.seconds ? std::optional(HeadlessRunner::FramesFor(*commandLine.seconds)) : std::nullopt;
+  // The runners measure their own wall time; the counters read whichever one ran.
+  std::function<double()> wallSeconds = [] { return 0.0; };
+  RunCounters::Register(stats, engine, seed, [&wallSeconds] { return wallSeconds(); });
+  Log::Info("game started (seed {})", seed);
+  bool stoppedBySignal = false;
+  std::optional<WindowRunner> windowRunner;
+  std::optional<HeadlessRunner> headlessRunner;
+  if (platform::Window* window = view.GetWindow()) {
+    windowRunner.emplace(engine, *window, WindowRunner::Settings{frames});
+    wallSeconds = [&windowRunner] { return windowRunner->WallSeconds(); };
+    Log::Info("window: {} renderer on {}", window->RendererName(), window->VideoDriver());
+    stoppedBySignal = windowRunner->Run(StopSignal::Requested) == WindowRunner::End::Stopped;
+  } else {
+    HeadlessRunner::Settings settings;
+    settings.frames = frames;
+    // A run without an end is a player's game: its time should keep pace with the clock.
+    settings.realTime = !commandLine.seconds;
+    settings.status = stdout;
+    settings.statusInPlace = isatty(STDOUT_FILENO) == 1;
+    headlessRunner.emplace(engine, stats, settings);
+    wallSeconds = [&headlessRunner] { return headlessRunner->WallSeconds(); };
+    if (settings.realTime) std::puts("oreworks: running until interrupted (Ctrl+C)");
+    std::fflush(stdout);
+    stoppedBySignal = headlessRunner->Run(StopSignal::Requested);
+  }
+  if (stoppedBySignal) Log::Info("stopping on {}", SignalName(StopSignal::Signal()));
 
   // Quitting sends the game to the background, where it keeps what it needs for next time.
   engine.SetPaused(true);
@@ -159,6 +195,18 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   if (!engine.Store().Save()) {
     Log::Error("{}: progress could not be saved: {}", engine.Store().Describe(), engine.Store().LastError());
     exitCode = Failure;
+  }
+  if (commandLine.screenshot) {
+    // The final state, drawn once more into the file (content area only, no bars).
+    platform::Renderer& renderer = view.GetRenderer();
+    renderer.RequestScreenshot(*commandLine.screenshot);
+    renderer.Render();
+    if (!renderer.ScreenshotError().empty()) {
+      Log::Error("--screenshot: {}", renderer.ScreenshotError());
+      exitCode = Failure;
+    } else {
+      Log::Info("screenshot: {}", commandLine.screenshot->string());
+    }
   }
   std::printf("%s\n", RunReport::SummaryLine(stats).c_str());
   std::fflush(stdout);

@@ -1,24 +1,106 @@
 #include "scene/GameScene.h"
 
 #include "core/DeleteAllData.h"
+#include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
+#include "platform/data/PhysicsSetup.h"
 #include "platform/data/Registry.h"
+#include "platform/data/SettingsStore.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
+#include "runtime/CollisionEvent.h"
 #include "runtime/CoroutineHandler.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
 namespace scene {
+namespace {
+
+// The physics world takes the designer's layer table (already checked by the loader).
+void ApplyPhysics(platform::Engine& engine, const platform::PhysicsSetup& setup) {
+  platform::LayerSetup table;
+  for (std::size_t i = 0; i < setup.layers.size(); ++i) {
+    platform::LayerRow row{setup.layers[i], {}};
+    for (const auto& pair : setup.collisions)
+      if (pair[0] == setup.layers[i]) row.collidesWith.push_back(pair[1]);
+    table.layers.push_back(std::move(row));
+  }
+  platform::PhysicsWorld::Of(engine).GetLayers().Configure(table);
+}
+
+std::string PathOf(const platform::SceneObject& object) {
+  std::string path;
+  for (const platform::SceneObject* o = &object; o; o = o->Parent()) path = "/" + o->Name() + path;
+  return path;
+}
+
+// Sprite and sorting-layer names are checked once the objects exist: the atlas knows the files.
+void CheckDrawables(platform::Engine& engine, const std::string& sceneFile) {
+  platform::RenderWorld& world = platform::RenderWorld::Of(engine);
+  std::vector<std::string> lines;
+  auto visit = [&](auto& self, const platform::SceneObject& object) -> void {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      const auto* drawable = dynamic_cast<const platform::Drawable*>(&object.ComponentAt(i));
+      if (!drawable) continue;
+      if (world.Layers().IndexOf(drawable->SortingLayer()) < 0)
+        lines.push_back(fmt::format("{}: object {}: {}: unknown sorting layer \"{}\"", sceneFile, PathOf(object),
+                                    object.ComponentAt(i).Type().name, drawable->SortingLayer()));
+      const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(drawable);
+      if (sprite && world.Sprites() && !sprite->SpriteName().empty() && !world.Sprites()->Find(sprite->SpriteName()))
+        lines.push_back(fmt::format("{}: object {}: SpriteRenderer: sprite \"{}\" not found (no sprites/{}.svg)",
+                                    sceneFile, PathOf(object), sprite->SpriteName(), sprite->SpriteName()));
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) self(self, object.Child(i));
+  };
+  for (std::size_t i = 0; i < engine.GetScene().RootCount(); ++i) visit(visit, engine.GetScene().Root(i));
+  for (std::size_t i = 0; i < engine.Templates().RootCount(); ++i) visit(visit, engine.Templates().Root(i));
+  if (!lines.empty()) throw platform::DataError(std::move(lines));
+}
+
+}  // namespace
 
 void GameScene::RegisterAll(platform::Registry& registry) {
-  // Components.
+  // Engine components.
+  registry.AddComponent<platform::Camera>();
+  registry.AddComponent<platform::SpriteRenderer>();
+  registry.AddComponent<platform::SpriteMask>();
+  registry.AddComponent<platform::MeshRenderer>();
+  registry.AddComponent<platform::ParticleEmitter>();
+  registry.AddComponent<platform::WorldText>();
+  registry.AddComponent<platform::PhysicsBody>();
+  registry.AddComponent<platform::BoxCollider>();
+  // Game components.
   registry.AddComponent<DeleteAllData>();
   registry.AddComponent<Utilities::CoroutineHandler>();
+  registry.AddComponent<Game::CollisionEvent>();
   // Settings assets.
+  registry.AddSettings<platform::RenderSetup>();
   // Records of polymorphic lists.
 }
 
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {
   platform::Registry registry;
   RegisterAll(registry);
-  platform::DesignerData::Load(engine, registry, assetsDir, assetsDir.generic_string());
+  platform::DesignerData::Load(engine, registry, assetsDir, assetsDir.generic_string(),
+                               [&engine](platform::SettingsStore& settings) {
+                                 ApplyPhysics(engine, settings.Get<platform::PhysicsSetup>());
+                                 if (const auto* render = settings.Find<platform::RenderSetup>())
+                                   platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
+                               });
+  CheckDrawables(engine, (assetsDir / "scene.json").generic_string());
 }
 
 }  // namespace scene

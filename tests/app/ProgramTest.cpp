@@ -44,6 +44,9 @@ class ProgramProcess {
       setenv("HOME", home.c_str(), 1);
       setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
       setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+      // No window either: these runs never reach for the developer's display.
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
       const int in = open("/dev/null", O_RDONLY);
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -187,7 +190,8 @@ TEST_F(Program, SameSeedSameStats) {
 TEST_F(Program, WithoutAWindowSaysSoAndRunsHeadless) {
   const Result r = Run({"--seconds", "0.5", "--seed", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("game window is not built yet"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("running headless"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
 }
 
@@ -229,7 +233,7 @@ TEST_F(Program, SecondInstanceOnTheSameFolderIsRefusedAndTheFirstCarriesOn) {
   StoreMoney(12.5);
   const fs::path stats = home / "first.json";
   ProgramProcess first(home, {"--headless", "--stats-json", stats.string()}, "first");
-  ASSERT_TRUE(first.WaitForStderr("progress: ")) << first.Stderr();
+  ASSERT_TRUE(first.WaitForStderr("game started")) << first.Stderr();
 
   ProgramProcess second(home, {"--headless", "--seconds", "1"}, "second");
   // Refused at once rather than waiting for the folder; the timeout only guards against a hang.
@@ -276,6 +280,7 @@ TEST_F(Program, ExitCodesOfVersionHelpAndBadArguments) {
 TEST_F(Program, BrokenDesignerDataStopsWithItsLinesAndExitTwo) {
   const fs::path assets = home / "assets";
   fs::create_directories(assets / "settings");
+  fs::create_directories(assets / "sprites");
   fs::copy_file(fs::path(OREWORKS_SOURCE_DIR) / "assets/settings/Physics.json", assets / "settings/Physics.json");
   std::ofstream(assets / "scene.json") << R"({"objects": [{"name": "Belt", "components": [{"type": "NoSuchThing"}]}]})";
   const Result r = Run({"--headless", "--seconds", "1", "--assets", assets.string()});

@@ -11,7 +11,7 @@
 namespace platform {
 
 void DesignerData::Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
-                        std::string_view display) {
+                        std::string_view display, const std::function<void(SettingsStore&)>& beforeWake) {
   SettingsStore& live = SettingsStore::Of(engine);
   if (!live.Empty()) throw std::logic_error("designer data is already loaded into this engine");
   const std::filesystem::path shown(display);
@@ -36,6 +36,7 @@ void DesignerData::Load(Engine& engine, const Registry& registry, const std::fil
   // The game always has a physics setup to hand to the physics world.
   if (!live.Find<PhysicsSetup>()) live.Add(std::string(PhysicsSetup::TypeName), std::make_unique<PhysicsSetup>());
   for (std::size_t i = 0; i < live.Count(); ++i) live.At(i).OnEnable();
+  if (beforeWake) beforeWake(live);
   scene.Commit();
 }
 

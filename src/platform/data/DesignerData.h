@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace platform {
 
 class Engine;
 class Registry;
+class SettingsStore;
 
 // Loads a whole assets folder into an engine: `settings/*.json`, then `scene.json`, checked
 // together (settings and scene may point at each other) before anything reaches the engine.
@@ -17,8 +19,10 @@ class Registry;
 class DesignerData {
  public:
   // display: how messages name the folder, normally the path as the user gave it.
+  // beforeWake runs once the settings are live and before any scene object wakes: the place to
+  // hand engine services what the settings say (layers, sorting order).
   static void Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
-                   std::string_view display);
+                   std::string_view display, const std::function<void(SettingsStore&)>& beforeWake = {});
 };
 
 }  // namespace platform

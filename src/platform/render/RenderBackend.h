@@ -59,8 +59,11 @@ class RenderBackend {
 
   // The pixel last drawn at (x, y) of the output; false where the backend keeps no pixels.
   virtual bool ReadPixel(int /*x*/, int /*y*/, Rgba8& /*out*/) const { return false; }
-  // Writes the output as a PNG file. Returns an empty string on success, else why not.
-  virtual std::string SavePng(const std::filesystem::path& /*file*/) const { return "this renderer keeps no pixels"; }
+  // Writes the output (or the region of it) as a PNG file. Returns an empty string on success,
+  // else why not.
+  virtual std::string SavePng(const std::filesystem::path& /*file*/, const PixelRect* /*region*/ = nullptr) const {
+    return "this renderer keeps no pixels";
+  }
 };
 
 }  // namespace platform

@@ -39,9 +39,14 @@ void Renderer::AddOverlay(RenderOverlay& overlay) {
 
 void Renderer::RemoveOverlay(RenderOverlay& overlay) { std::erase(overlays, &overlay); }
 
+void Renderer::RequestScreenshot(std::filesystem::path file) {
+  screenshotFile = std::move(file);
+  screenshotError.clear();
+}
+
 void Renderer::Render() {
   stats = {};
-  if (!backend.Draws()) return;
+  if (!backend.Draws() || (!drawEveryFrame && screenshotFile.empty())) return;
   const PixelRect content = ContentRect();
   world.SetScreenSize({content.width, content.height});
   backend.BeginFrame(options.barColor);
@@ -66,6 +71,10 @@ void Renderer::Render() {
   backend.SetClip(&content);
   for (std::size_t i = 0; i < overlays.size(); ++i) overlays[i]->DrawOverlay(backend, content);
   backend.SetClip(nullptr);
+  if (!screenshotFile.empty()) {
+    screenshotError = backend.SavePng(screenshotFile, &content);
+    screenshotFile.clear();
+  }
   backend.EndFrame();
   if (Font* font = world.TextFont()) font->EndFrame();
   stats.drawCalls = context.DrawCalls();

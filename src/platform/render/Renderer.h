@@ -7,6 +7,8 @@
 #include "platform/render/SpriteMask.h"
 #include "platform/render/WorldPose.h"
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -47,6 +49,15 @@ class Renderer : public EngineService {
   void AddOverlay(RenderOverlay& overlay);
   void RemoveOverlay(RenderOverlay& overlay);
 
+  // The next frame drawn is also written to file, content area only, before it is shown; the
+  // result (empty: written) is kept in ScreenshotError().
+  void RequestScreenshot(std::filesystem::path file);
+  bool ScreenshotPending() const { return !screenshotFile.empty(); }
+  // Off: frames are drawn only when a screenshot is asked for (an off-screen view of a fast
+  // headless run draws just its last frame).
+  void SetDrawEveryFrame(bool on) { drawEveryFrame = on; }
+  const std::string& ScreenshotError() const { return screenshotError; }
+
   RenderBackend& Backend() { return backend; }
   RenderWorld& World() { return world; }
   PixelRect ContentRect() const;  // in output pixels, for the current output size
@@ -77,6 +88,9 @@ class Renderer : public EngineService {
   std::vector<Handle<Camera>> cameras;
   std::vector<RenderOverlay*> overlays;
   RenderStats stats;
+  bool drawEveryFrame = true;
+  std::filesystem::path screenshotFile;
+  std::string screenshotError;
 };
 
 }  // namespace platform

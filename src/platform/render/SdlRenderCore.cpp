@@ -96,12 +96,17 @@ bool SdlRenderCore::ReadPixel(int x, int y, Rgba8& out) const {
   return true;
 }
 
-std::string SdlRenderCore::SavePng(const std::filesystem::path& file) const {
+std::string SdlRenderCore::SavePng(const std::filesystem::path& file, const PixelRect* region) const {
   const PixelSize size = OutputSize();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect area{0, 0, size.width, size.height};
+  if (region) {
+    SDL_Rect wanted{region->x, region->y, region->width, region->height};
+    if (!SDL_IntersectRect(&wanted, &area, &area)) return "the region to save lies outside the frame";
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return std::string("cannot make an image: ") + SDL_GetError();
   std::string error;
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
+  if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
     error = std::string("cannot read the frame: ") + SDL_GetError();
   else if (IMG_SavePNG(surface, file.string().c_str()) != 0)
     error = "cannot write " + file.string() + ": " + IMG_GetError();

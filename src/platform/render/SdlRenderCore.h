@@ -27,7 +27,7 @@ class SdlRenderCore {
   TextureId CreateTexture(int width, int height, const void* rgba, int pitch);
   void DestroyTexture(TextureId texture);
   bool ReadPixel(int x, int y, Rgba8& out) const;
-  std::string SavePng(const std::filesystem::path& file) const;
+  std::string SavePng(const std::filesystem::path& file, const PixelRect* region = nullptr) const;
 
  private:
   SDL_Texture* Find(TextureId texture) const;

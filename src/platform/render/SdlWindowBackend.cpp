@@ -19,6 +19,8 @@ TextureId SdlWindowBackend::CreateTexture(int width, int height, const void* rgb
 }
 void SdlWindowBackend::DestroyTexture(TextureId texture) { core->DestroyTexture(texture); }
 bool SdlWindowBackend::ReadPixel(int x, int y, Rgba8& out) const { return core->ReadPixel(x, y, out); }
-std::string SdlWindowBackend::SavePng(const std::filesystem::path& file) const { return core->SavePng(file); }
+std::string SdlWindowBackend::SavePng(const std::filesystem::path& file, const PixelRect* region) const {
+  return core->SavePng(file, region);
+}
 
 }  // namespace platform

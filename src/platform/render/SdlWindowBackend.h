@@ -24,7 +24,7 @@ class SdlWindowBackend final : public RenderBackend {
   void DestroyTexture(TextureId texture) override;
   // Reads the frame being drawn: call before EndFrame, as presenting leaves the buffer undefined.
   bool ReadPixel(int x, int y, Rgba8& out) const override;
-  std::string SavePng(const std::filesystem::path& file) const override;
+  std::string SavePng(const std::filesystem::path& file, const PixelRect* region = nullptr) const override;
 
  private:
   std::unique_ptr<SdlRenderCore> core;

@@ -38,6 +38,8 @@ TextureId SoftwareBackend::CreateTexture(int width, int height, const void* rgba
 }
 void SoftwareBackend::DestroyTexture(TextureId texture) { core->DestroyTexture(texture); }
 bool SoftwareBackend::ReadPixel(int x, int y, Rgba8& out) const { return core->ReadPixel(x, y, out); }
-std::string SoftwareBackend::SavePng(const std::filesystem::path& file) const { return core->SavePng(file); }
+std::string SoftwareBackend::SavePng(const std::filesystem::path& file, const PixelRect* region) const {
+  return core->SavePng(file, region);
+}
 
 }  // namespace platform

@@ -24,7 +24,7 @@ class SoftwareBackend final : public RenderBackend {
   TextureId CreateTexture(int width, int height, const void* rgba, int pitch) override;
   void DestroyTexture(TextureId texture) override;
   bool ReadPixel(int x, int y, Rgba8& out) const override;
-  std::string SavePng(const std::filesystem::path& file) const override;
+  std::string SavePng(const std::filesystem::path& file, const PixelRect* region = nullptr) const override;
 
  private:
   PixelSize output;

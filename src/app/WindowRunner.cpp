@@ -1,0 +1,77 @@
+#include "app/WindowRunner.h"
+
+#include "app/HeadlessRunner.h"
+#include "platform/Engine.h"
+#include "platform/render/Window.h"
+
+#include <algorithm>
+
+namespace app {
+
+WindowRunner::WindowRunner(platform::Engine& e, platform::Window& w, Settings s) : engine(e), window(w), settings(s) {}
+
+void WindowRunner::SetPaused(bool& paused, bool value) {
+  if (paused == value) return;
+  paused = value;
+  engine.SetPaused(value);
+}
+
+bool WindowRunner::HandleEvents(bool& paused) {
+  platform::WindowEvent event;
+  // While paused, sleep on the queue instead of spinning: near-zero CPU in the background.
+  while (paused ? window.WaitEvent(event, 250) : window.PollEvent(event)) {
+    using Type = platform::WindowEvent::Type;
+    switch (event.type) {
+      case Type::CloseRequested:
+        return false;
+      case Type::FocusLost:
+      case Type::Minimised:
+        SetPaused(paused, true);
+        break;
+      case Type::FocusGained:
+      case Type::Restored:
+        if (!window.Minimised()) SetPaused(paused, false);
+        break;
+      default:
+        break;  // pointer events reach the interface once it exists
+    }
+    if (!paused) break;  // back from a pause: draw at once
+  }
+  return true;
+}
+
+WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) {
+  started = WallClock::now();
+  auto last = started;
+  bool paused = false;
+  End end = End::Done;
+  for (std::int64_t frame = 0; !settings.frames || frame < *settings.frames;) {
+    if (stopRequested && stopRequested()) {
+      end = End::Stopped;
+      break;
+    }
+    const bool wasPaused = paused;
+    if (!HandleEvents(paused)) {
+      end = End::Closed;
+      break;
+    }
+    const auto now = WallClock::now();
+    if (paused) continue;
+    if (wasPaused) last = now;  // the time away is not game time
+    float dt = HeadlessRunner::FrameTime;
+    if (!settings.frames) dt = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);
+    last = now;
+    engine.Frame(dt);  // the renderer presents, paced by the display's refresh
+    ++frame;
+  }
+  SetPaused(paused, false);
+  ended = WallClock::now();
+  return end;
+}
+
+double WindowRunner::WallSeconds() const {
+  if (started == WallClock::time_point{}) return 0;
+  return std::chrono::duration<double>(ended.value_or(WallClock::now()) - started).count();
+}
+
+}  // namespace app

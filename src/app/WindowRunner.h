@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Engine;
+class Window;
+}  // namespace platform
+
+namespace app {
+
+// The frame loop of the window: events, then one engine frame, shown at the display's pace.
+// Losing focus or being minimised pauses the game (application pause, store committed, no
+// frames, the loop asleep on the event queue) until the window is back.
+class WindowRunner {
+ public:
+  struct Settings {
+    // Stop after this many frames of a fixed 1/60 s (repeatable runs); none: real frame times
+    // until the window closes or a stop is asked for.
+    std::optional<std::int64_t> frames;
+  };
+  enum class End { Closed, Stopped, Done };
+
+  WindowRunner(platform::Engine& engine, platform::Window& window, Settings settings);
+  End Run(const std::function<bool()>& stopRequested);
+  double WallSeconds() const;
+
+  // Longest frame time handed to the engine: a stall (a dragged window, a debugger) must not
+  // turn into a burst of catch-up steps.
+  static constexpr float MaxFrameTime = 0.1f;
+
+ private:
+  using WallClock = std::chrono::steady_clock;
+  // Returns false when the window asked to close.
+  bool HandleEvents(bool& paused);
+  void SetPaused(bool& paused, bool value);
+
+  platform::Engine& engine;
+  platform::Window& window;
+  Settings settings;
+  WallClock::time_point started{};
+  std::optional<WallClock::time_point> ended;
+};
+
+}  // namespace app
