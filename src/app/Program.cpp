@@ -167,10 +167,12 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   RunCounters::Register(stats, engine, seed, [&wallSeconds] { return wallSeconds(); });
   Log::Info("game started (seed {})", seed);
   bool stoppedBySignal = false;
+  std::unique_ptr<WindowEvents> windowEvents;
   std::optional<WindowRunner> windowRunner;
   std::optional<HeadlessRunner> headlessRunner;
   if (platform::Window* window = view.GetWindow()) {
-    windowRunner.emplace(engine, *window, WindowRunner::Settings{frames});
+    windowEvents = WindowEvents::Of(*window);
+    windowRunner.emplace(engine, *windowEvents, WindowRunner::Settings{frames});
     wallSeconds = [&windowRunner] { return windowRunner->WallSeconds(); };
     Log::Info("window: {} renderer on {}", window->RendererName(), window->VideoDriver());
     stoppedBySignal = windowRunner->Run(StopSignal::Requested) == WindowRunner::End::Stopped;

@@ -3,12 +3,30 @@
 #include "app/HeadlessRunner.h"
 #include "platform/Engine.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowEvent.h"
 
 #include <algorithm>
 
 namespace app {
 
-WindowRunner::WindowRunner(platform::Engine& e, platform::Window& w, Settings s) : engine(e), window(w), settings(s) {}
+namespace {
+class RealWindowEvents final : public WindowEvents {
+ public:
+  explicit RealWindowEvents(platform::Window& w) : window(w) {}
+  bool Poll(platform::WindowEvent& event) override { return window.PollEvent(event); }
+  bool Wait(platform::WindowEvent& event, int timeoutMs) override { return window.WaitEvent(event, timeoutMs); }
+  bool Minimised() const override { return window.Minimised(); }
+
+ private:
+  platform::Window& window;
+};
+}  // namespace
+
+std::unique_ptr<WindowEvents> WindowEvents::Of(platform::Window& window) {
+  return std::make_unique<RealWindowEvents>(window);
+}
+
+WindowRunner::WindowRunner(platform::Engine& e, WindowEvents& ev, Settings s) : engine(e), events(ev), settings(s) {}
 
 void WindowRunner::SetPaused(bool& paused, bool value) {
   if (paused == value) return;
@@ -19,7 +37,7 @@ void WindowRunner::SetPaused(bool& paused, bool value) {
 bool WindowRunner::HandleEvents(bool& paused) {
   platform::WindowEvent event;
   // While paused, sleep on the queue instead of spinning: near-zero CPU in the background.
-  while (paused ? window.WaitEvent(event, 250) : window.PollEvent(event)) {
+  while (paused ? events.Wait(event, 250) : events.Poll(event)) {
     using Type = platform::WindowEvent::Type;
     switch (event.type) {
       case Type::CloseRequested:
@@ -30,7 +48,7 @@ bool WindowRunner::HandleEvents(bool& paused) {
         break;
       case Type::FocusGained:
       case Type::Restored:
-        if (!window.Minimised()) SetPaused(paused, false);
+        if (!events.Minimised()) SetPaused(paused, false);
         break;
       default:
         break;  // pointer events reach the interface once it exists

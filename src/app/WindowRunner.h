@@ -3,14 +3,27 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
 class Engine;
 class Window;
+struct WindowEvent;
 }  // namespace platform
 
 namespace app {
+
+// Where the runner's window events come from: the real window, or a script in tests.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual bool Poll(platform::WindowEvent& event) = 0;
+  virtual bool Wait(platform::WindowEvent& event, int timeoutMs) = 0;
+  virtual bool Minimised() const = 0;
+  // Events of a real window.
+  static std::unique_ptr<WindowEvents> Of(platform::Window& window);
+};
 
 // The frame loop of the window: events, then one engine frame, shown at the display's pace.
 // Losing focus or being minimised pauses the game (application pause, store committed, no
@@ -24,7 +37,7 @@ class WindowRunner {
   };
   enum class End { Closed, Stopped, Done };
 
-  WindowRunner(platform::Engine& engine, platform::Window& window, Settings settings);
+  WindowRunner(platform::Engine& engine, WindowEvents& events, Settings settings);
   End Run(const std::function<bool()>& stopRequested);
   double WallSeconds() const;
 
@@ -39,7 +52,7 @@ class WindowRunner {
   void SetPaused(bool& paused, bool value);
 
   platform::Engine& engine;
-  platform::Window& window;
+  WindowEvents& events;
   Settings settings;
   WallClock::time_point started{};
   std::optional<WallClock::time_point> ended;

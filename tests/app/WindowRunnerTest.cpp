@@ -1,0 +1,84 @@
+#include "app/WindowRunner.h"
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/render/WindowEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace app {
+namespace {
+
+using platform::WindowEvent;
+using Type = platform::WindowEvent::Type;
+
+struct PauseListener : platform::Component {
+  static constexpr std::string_view TypeName = "PauseListener";
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+// Hands out one scripted event per call, before the frame numbered in the script.
+class ScriptedEvents final : public WindowEvents {
+ public:
+  struct Step {
+    std::int64_t atFrame;
+    Type type;
+  };
+  ScriptedEvents(const platform::Engine& e, std::deque<Step> s) : engine(e), script(std::move(s)) {}
+
+  bool Poll(WindowEvent& event) override { return Next(event); }
+  bool Wait(WindowEvent& event, int) override {
+    framesSeenWhilePaused.push_back(engine.Time().FrameCount());
+    ++waits;
+    // Some empty waits first, as a real queue has while the window is away.
+    if (waits % 3 != 0) return false;
+    return Next(event, true);
+  }
+  bool Minimised() const override { return false; }
+
+  std::vector<std::int64_t> framesSeenWhilePaused;
+
+ private:
+  bool Next(WindowEvent& event, bool any = false) {
+    if (script.empty() || (!any && script.front().atFrame > engine.Time().FrameCount())) return false;
+    event = WindowEvent{};
+    event.type = script.front().type;
+    script.pop_front();
+    return true;
+  }
+  const platform::Engine& engine;
+  std::deque<Step> script;
+  int waits = 0;
+};
+
+TEST(WindowRunner, FocusLossPausesTheGameUntilTheWindowIsBack) {
+  platform::Engine engine;
+  auto& listener = engine.CreateObject("Listener").AddComponent<PauseListener>();
+  ScriptedEvents events(engine, {{3, Type::FocusLost}, {3, Type::FocusGained}});
+  WindowRunner runner(engine, events, {10});
+  EXPECT_EQ(runner.Run({}), WindowRunner::End::Done);
+  EXPECT_EQ(engine.Time().FrameCount(), 10);
+  EXPECT_EQ(listener.calls, (std::vector<bool>{true, false}));
+  ASSERT_FALSE(events.framesSeenWhilePaused.empty());
+  for (std::int64_t frame : events.framesSeenWhilePaused) EXPECT_EQ(frame, 3) << "no frame runs while paused";
+}
+
+TEST(WindowRunner, ClosingEndsTheRunAndAStopRequestIsHeardWhilePaused) {
+  platform::Engine engine;
+  ScriptedEvents closing(engine, {{4, Type::CloseRequested}});
+  EXPECT_EQ(WindowRunner(engine, closing, {}).Run({}), WindowRunner::End::Closed);
+  EXPECT_EQ(engine.Time().FrameCount(), 4);
+
+  ScriptedEvents away(engine, {{0, Type::Minimised}});
+  int asked = 0;
+  EXPECT_EQ(WindowRunner(engine, away, {}).Run([&] { return ++asked > 5; }), WindowRunner::End::Stopped);
+  EXPECT_FALSE(engine.Paused()) << "the runner hands the game back unpaused";
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,75 @@
+// The real window under a virtual X display: it opens, draws the scene and writes its last frame.
+#include "platform/render/Image.h"
+#include "support/ProgramProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::ProgramProcess;
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it)";
+    std::string pattern = (fs::temp_directory_path() / "oreworks-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home = pattern;
+  }
+  void TearDown() override {
+    if (!home.empty()) fs::remove_all(home);
+  }
+
+  platform::Image Screenshot(const std::vector<std::string>& extra, const std::string& name,
+                             const std::vector<std::string>& launcher) {
+    const fs::path file = home / (name + ".png");
+    std::vector<std::string> args{"--seconds", "1", "--seed", "5", "--screenshot", file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProgramProcess process(home, args, name, launcher);
+    const auto code = process.Wait(60s);
+    EXPECT_EQ(code, 0) << process.Stderr();
+    std::string error;
+    auto image = platform::Image::Load(file, error);
+    EXPECT_TRUE(image) << error << "\n" << process.Stderr();
+    if (!launcher.empty()) {
+      EXPECT_NE(process.Stderr().find("window: "), std::string::npos) << process.Stderr();
+    }
+    return image ? *image : platform::Image{};
+  }
+
+  fs::path home;
+};
+
+int Distance(platform::Rgba8 a, platform::Rgba8 b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST_F(Window, OpensDrawsTheSceneAndWritesItsLastFrame) {
+  const platform::Image windowed = Screenshot({}, "windowed", {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+  const platform::Image offscreen = Screenshot({"--headless"}, "offscreen", {});
+  ASSERT_EQ(windowed.size, (platform::PixelSize{540, 960})) << "the content's resolution, without bars";
+  ASSERT_EQ(offscreen.size, windowed.size);
+
+  // The scene is there: the frame is far from one flat colour, and the window shows what the
+  // off-screen renderer shows (GPU and software blending differ by a little, no more).
+  int differentFromCorner = 0, far = 0, samples = 0;
+  for (int y = 5; y < windowed.size.height; y += 37)
+    for (int x = 5; x < windowed.size.width; x += 29) {
+      ++samples;
+      if (Distance(windowed.At(x, y), windowed.At(0, 0)) > 40) ++differentFromCorner;
+      if (Distance(windowed.At(x, y), offscreen.At(x, y)) > 60) ++far;
+    }
+  EXPECT_GT(differentFromCorner, samples / 2);
+  EXPECT_LT(far, samples / 20) << far << " of " << samples << " samples differ";
+}
+
+}  // namespace
