@@ -68,34 +68,63 @@ int Moving(const b2World& world) {
   return n;
 }
 
-// Bare Box2D, built the way the engine layer builds it (mass 1, angular damping 0.05).
-void BM_Box2DStep(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  b2World world(b2Vec2(0, -9.81f));
+// Bare Box2D, built with the very calls the engine layer makes for the same scene (a body, then
+// its collider at the default size, then resized; mass set to 1), so both worlds evolve alike
+// to the bit and every step does the same work in Box2D.
+b2Fixture* AddBox(b2Body* body, float halfWidth, float halfHeight) {
+  b2PolygonShape shape;
+  shape.SetAsBox(halfWidth, halfHeight, b2Vec2(0, 0), 0);
+  b2FixtureDef fixture;
+  fixture.shape = &shape;
+  fixture.density = 1;
+  fixture.friction = 0.6f;  // the engine layer's default material
+  fixture.filter.maskBits = 0xFFFF;
+  return body->CreateFixture(&fixture);
+}
+
+void MassOne(b2Body* body) {
+  body->ResetMassData();
+  b2MassData data;
+  body->GetMassData(&data);
+  const float arm = b2Dot(data.center, data.center);
+  data.I = (data.I - data.mass * arm) * (1 / data.mass) + arm;
+  data.mass = 1;
+  body->SetMassData(&data);
+}
+
+void BuildBare(b2World& world, int count) {
   for (const Wall& w : Walls) {
     b2BodyDef def;
-    def.position.Set(w.position.x, w.position.y);
     b2Body* body = world.CreateBody(&def);
-    b2PolygonShape shape;
-    shape.SetAsBox(w.size.x / 2, w.size.y / 2);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    body->CreateFixture(&fixture);
+    body->SetTransform(b2Vec2(w.position.x, w.position.y), 0);
+    body->DestroyFixture(AddBox(body, 0.5f, 0.5f));
+    AddBox(body, w.size.x / 2, w.size.y / 2);
   }
   for (int i = 0; i < count; ++i) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
+    def.enabled = false;
     def.angularDamping = 0.05f;
-    const Vector3 p = Spot(i);
-    def.position.Set(p.x, p.y);
     b2Body* body = world.CreateBody(&def);
-    b2PolygonShape shape;
-    shape.SetAsBox(BoxSize / 2, BoxSize / 2);
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = 1 / (BoxSize * BoxSize);
-    body->CreateFixture(&fixture);
+    const Vector3 p = Spot(i);
+    body->SetTransform(b2Vec2(p.x, p.y), 0);
+    body->SetTransform(b2Vec2(p.x, p.y), 0);
+    body->SetLinearVelocity(b2Vec2(0, 0));
+    body->SetAngularVelocity(0);
+    body->SetEnabled(true);
+    body->SetAwake(true);
+    b2Fixture* first = AddBox(body, 0.5f, 0.5f);
+    MassOne(body);
+    body->DestroyFixture(first);
+    AddBox(body, BoxSize / 2, BoxSize / 2);
+    MassOne(body);
   }
+}
+
+void BM_Box2DStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0, -9.81f));
+  BuildBare(world, count);
   for (int i = 0; i < SettleSteps; ++i) world.Step(Dt, 8, 3);
   const std::uint64_t news = AllocationCount();
   const std::uint64_t box2d = box2dAllocations.load();
@@ -122,6 +151,24 @@ void BM_EngineStep(benchmark::State& state) {
     o.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
   }
   for (int i = 0; i < SettleSteps; ++i) engine.Frame(Dt);
+
+  // The bare twin must have reached the very same poses, or the two benchmarks compare different
+  // work (a pile is chaotic: one rounding apart and it sleeps at another time).
+  b2World bare(b2Vec2(0, -9.81f));
+  BuildBare(bare, count);
+  for (int i = 0; i < SettleSteps; ++i) bare.Step(Dt, 8, 3);
+  std::vector<b2Vec2> barePoses;
+  for (const b2Body* b = bare.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody) barePoses.push_back(b->GetPosition());
+  bool same = barePoses.size() == static_cast<std::size_t>(count);
+  for (int i = 0; i < count && same; ++i) {
+    // Box2D lists bodies newest first; the scene lists them oldest first, after the walls.
+    const Vector3 p = engine.GetScene().Root(std::size(Walls) + static_cast<std::size_t>(i)).GetTransform().Position();
+    const b2Vec2 q = barePoses[static_cast<std::size_t>(count - 1 - i)];
+    same = p.x == q.x && p.y == q.y;
+  }
+  state.counters["sameAsBare"] = same ? 1 : 0;
+
   const std::uint64_t news = AllocationCount();
   const std::uint64_t box2d = box2dAllocations.load();
   for (auto _ : state) engine.Frame(Dt);
@@ -132,8 +179,13 @@ void BM_EngineStep(benchmark::State& state) {
   benchmark::DoNotOptimize(physics.BodyCount());
 }
 
-BENCHMARK(BM_Box2DStep)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineStep)->Arg(200)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, so both sides time the very same stretch of the same simulation.
+BENCHMARK(BM_Box2DStep)->Arg(200)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Arg(200)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DStep)->Arg(1000)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Arg(1000)->Iterations(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DStep)->Arg(3000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStep)->Arg(3000)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // A pooled piece leaving and re-entering the world (its object deactivated and re-activated),
 // among 1,000 settled boxes; a physics step (not timed) after every eight cycles.

@@ -27,7 +27,9 @@ struct BodyLink {
   float angle = 0;  // radians about z, as Box2D holds it
   int layer = 0;
   unsigned filterGeneration = 0;
-  int tracked = -1;  // place in the world's list of bodies in the world, -1 when out
+  int tracked = -1;
+  bool warned = false;  // a bad transform or setting has been reported once  // place in the world's list of bodies in
+                        // the world, -1 when out
   // Kinematic MovePosition / MoveRotation: the velocity set for one step and what to restore.
   bool moved = false;
   Vector3 restoreVelocity;

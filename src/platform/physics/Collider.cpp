@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,6 +19,8 @@ constexpr float MinHalfSize = b2_linearSlop;
 
 float HalfSize(float value) { return std::isfinite(value) ? std::max(std::abs(value), MinHalfSize) : MinHalfSize; }
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+// Negative friction or bounciness would poison the solver; they count as none.
+float Surface(float value) { return value >= 0 && std::isfinite(value) ? value : 0.0f; }
 }  // namespace
 
 void Collider::SetTrigger(bool value) {
@@ -28,9 +31,11 @@ void Collider::SetTrigger(bool value) {
 
 void Collider::SetMaterial(const PhysicsMaterial& value) {
   material = value;
+  warnedMaterial = false;
   if (!fixture) return;
-  fixture->SetFriction(material.friction);
-  fixture->SetRestitution(material.bounciness);
+  WarnOfMaterial();
+  fixture->SetFriction(Surface(material.friction));
+  fixture->SetRestitution(Surface(material.bounciness));
   // Touching contacts mixed the old values when they began.
   for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
     b2Contact* c = e->contact;
@@ -85,6 +90,15 @@ Collider::~Collider() {
 
 void Collider::ShapeChanged() { Rebuild(); }
 
+void Collider::WarnOfMaterial() {
+  if (warnedMaterial ||
+      (Surface(material.friction) == material.friction && Surface(material.bounciness) == material.bounciness))
+    return;
+  warnedMaterial = true;
+  Log::Warning("Collider on \"{}\": friction {} and bounciness {} must be numbers of 0 or more; others count as 0.",
+               Object().Name(), material.friction, material.bounciness);
+}
+
 void Collider::CreateFixture(b2Body& body, const BodyLink& link) {
   const Box box = LocalBox(link.scale);
   b2PolygonShape shape;
@@ -93,8 +107,9 @@ void Collider::CreateFixture(b2Body& body, const BodyLink& link) {
   b2FixtureDef def;
   def.shape = &shape;
   def.density = 1;  // the body sets its own mass; density only shares it out between colliders
-  def.friction = material.friction;
-  def.restitution = material.bounciness;
+  WarnOfMaterial();
+  def.friction = Surface(material.friction);
+  def.restitution = Surface(material.bounciness);
   def.isSensor = isTrigger;
   def.filter.categoryBits = world->CategoryBits(link.layer);
   def.filter.maskBits = world->MaskBits(link.layer);

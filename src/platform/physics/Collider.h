@@ -53,11 +53,13 @@ class Collider : public Component {
   void Rebuild();  // after a change of shape, scale or trigger switch
   void Refilter(const BodyLink& link);
   void Join(PhysicsBody& body);  // moves from its own static body onto body
+  void WarnOfMaterial();
 
   PhysicsWorld* world = nullptr;
   PhysicsBody* host = nullptr;
   b2Fixture* fixture = nullptr;
   BodyLink own;  // the static body when no PhysicsBody carries it
+  bool warnedMaterial = false;
 };
 
 }  // namespace platform

@@ -17,6 +17,13 @@ namespace platform {
 namespace {
 constexpr float NoDirection = 1e-5f;
 
+// Box2D aborts on a negative or not-a-number damping; such a setting counts as none.
+float Damping(float value, const SceneObject& object, const char* what) {
+  if (value >= 0 && std::isfinite(value)) return value;
+  Log::Warning("PhysicsBody on \"{}\": {} {} is refused; it is 0.", object.Name(), what, value);
+  return 0;
+}
+
 b2BodyType ToBox2D(BodyType type) {
   switch (type) {
     case BodyType::Kinematic:
@@ -76,7 +83,7 @@ void PhysicsBody::SetAngularVelocity(float radiansPerSecond) {
 
 void PhysicsBody::SetMass(float value) {
   if (!(value > 0) || !std::isfinite(value)) {
-    Log::Warning("PhysicsBody on \"{}\": a mass of {} is refused; it stays {}.", Object().Name(), value, mass);
+    Log::Warning("PhysicsBody on \"{}\": mass {} is refused; it stays {}.", Object().Name(), value, mass);
     return;
   }
   mass = value;
@@ -84,17 +91,22 @@ void PhysicsBody::SetMass(float value) {
 }
 
 void PhysicsBody::SetGravityScale(float value) {
+  if (!std::isfinite(value)) {
+    Log::Warning("PhysicsBody on \"{}\": gravity scale {} is refused; it stays {}.", Object().Name(), value,
+                 gravityScale);
+    return;
+  }
   gravityScale = value;
   if (link.body) link.body->SetGravityScale(value);
 }
 
 void PhysicsBody::SetLinearDamping(float value) {
-  linearDamping = value;
+  linearDamping = Damping(value, Object(), "linear damping");
   if (link.body) link.body->SetLinearDamping(value);
 }
 
 void PhysicsBody::SetAngularDamping(float value) {
-  angularDamping = value;
+  angularDamping = Damping(value, Object(), "angular damping");
   if (link.body) link.body->SetAngularDamping(value);
 }
 
@@ -117,6 +129,8 @@ void PhysicsBody::AddForce(Vector3 force) {
 
 void PhysicsBody::AddExplosionForce(float force, Vector3 position, float radius) {
   if (!InWorld() || bodyType != BodyType::Dynamic) return;
+  if (!std::isfinite(force) || !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(radius))
+    return;
   world->Pull(link);  // the object may have been placed by code this frame
   const b2Vec2 offset = link.body->GetWorldCenter() - b2Vec2(position.x, position.y);
   const float distance = offset.Length();
@@ -199,14 +213,19 @@ PhysicsBody::~PhysicsBody() { Release(); }
 b2Body& PhysicsBody::EnsureBody() {
   if (link.body) return *link.body;
   world = &PhysicsWorld::Of(GetEngine());
-  if (!(mass > 0) || !std::isfinite(mass))
-    Log::Warning("PhysicsBody on \"{}\": a mass of {} is refused; it weighs 1.", Object().Name(), mass);
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    Log::Warning("PhysicsBody on \"{}\": mass {} is refused; it weighs 1.", Object().Name(), mass);
+    mass = 1;
+  }
   link.object = &Object();
   link.owner = this;
   b2BodyDef def;
   def.type = ToBox2D(bodyType);
   def.enabled = false;  // enters the world when the component is enabled
   def.bullet = collisionDetection == CollisionDetection::Continuous;
+  if (!std::isfinite(gravityScale)) gravityScale = 1;
+  linearDamping = Damping(linearDamping, Object(), "linear damping");
+  angularDamping = Damping(angularDamping, Object(), "angular damping");
   def.gravityScale = gravityScale;
   def.linearDamping = linearDamping;
   def.angularDamping = angularDamping;
@@ -240,7 +259,7 @@ void PhysicsBody::RefreshMass() {
   b2MassData data;
   body->GetMassData(&data);
   if (!body->GetFixtureList() || !(data.mass > 0)) return;
-  const float wanted = mass > 0 && std::isfinite(mass) ? mass : 1.0f;
+  const float wanted = mass;
   // Box2D gives inertia about the body origin; scale the part about the centre of mass.
   const float arm = b2Dot(data.center, data.center);
   const float centralInertia = data.I - data.mass * arm;

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/BodyLink.h"
 #include "platform/physics/Collider.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -100,6 +103,11 @@ class Waker final : public b2QueryCallback {
     return true;
   }
 };
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 bool Receptive(const Collider* c) { return c && c->IsActiveAndEnabled() && !c->Object().IsDestroyed(); }
 
@@ -195,7 +203,15 @@ void PhysicsWorld::Pull(BodyLink& link, bool force) {
   bool changed = false;
   const Vector3 p = root ? t.LocalPosition() : t.Position();
   const Quaternion q = root ? t.LocalRotation() : t.Rotation();
-  if (force || p != link.position || q != link.rotation) {
+  const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(q.x) && std::isfinite(q.y) &&
+                      std::isfinite(q.z) && std::isfinite(q.w);
+  if (!finite) {
+    // Box2D would abort on it; the body stays where it was until the transform is sound again.
+    if (!link.warned)
+      Log::Warning("Physics: \"{}\" has a position or rotation that is not a number; its body stays put.",
+                   link.object->Name());
+    link.warned = true;
+  } else if (force || p != link.position || q != link.rotation) {
     link.position = p;
     if (force || q != link.rotation) {
       link.rotation = q;
@@ -240,7 +256,18 @@ void PhysicsWorld::Wake(BodyLink& link) {
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
-  for (BodyLink* link : impl->links) Pull(*link);
+  // Every body is looked at every step, so the common case (a root object nobody moved) is
+  // decided here with bitwise compares; anything else takes the full look.
+  const unsigned generation = impl->layers.Generation();
+  for (BodyLink* link : impl->links) {
+    const SceneObject& o = *link->object;
+    const Transform& t = o.GetTransform();
+    if (o.Parent() == nullptr && SameBits(t.LocalPosition(), link->position) &&
+        SameBits(t.LocalRotation(), link->rotation) && SameBits(t.LocalScale(), link->scale) &&
+        o.Layer() == link->layer && link->filterGeneration == generation)
+      continue;
+    Pull(*link);
+  }
   impl->stepping = true;
   impl->world.Step(dt, VelocityIterations, PositionIterations);
   impl->stepping = false;

@@ -22,8 +22,8 @@ struct BodyLink;
 //
 // Trigger exits: an exit is heard by whoever heard the enter, when the other collider leaves,
 // or is disabled (delivered with the next dispatch), or is destroyed (delivered as it goes, so
-// the collider still exists for the callback). Only bodies that are dynamic meet triggers and
-// each other: two bodies neither of which is dynamic never touch (as in Box2D).
+// the collider still exists for the callback). Box2D pairs nothing without a dynamic body: a
+// kinematic body passes a static or kinematic trigger unseen, and two such bodies never touch.
 class PhysicsWorld final : public EngineService {
  public:
   static constexpr int VelocityIterations = 8;

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 namespace {
 
+using testing_support::LogCapture;
 using testing_support::TestWorld;
 
 constexpr float Step = Clock::FixedDeltaTime;
@@ -245,6 +249,52 @@ TEST(PhysicsBody, KinematicBodiesMovedThroughTheBodyPushWhatTheyMeet) {
   BodyOf(crate).SetVelocity({5, 0, 0});
   BodyOf(crate).SetKinematic(true);
   EXPECT_EQ(BodyOf(crate).Velocity().x, 0) << "made kinematic, a body stops";
+}
+
+// Writes a float designer field by name, as the scene loader does (straight into the member).
+void SetField(PhysicsBody& body, std::string_view name, float value) {
+  std::apply(
+      [&](const auto&... field) {
+        auto one = [&](const auto& f) {
+          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(body.*(f.member))>, float>)
+            if (f.name == name) body.*(f.member) = value;
+        };
+        (one(field), ...);
+      },
+      PhysicsBody::Fields());
+}
+
+// Box2D aborts the program on a negative damping or a position that is not a number.
+TEST(PhysicsBody, BadValuesAreRefusedWithAWarningAndTheBodyGoesOn) {
+  LogCapture log;
+  TestWorld world;
+  Engine& engine = world.Engine();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Floor(engine);
+  SceneObject& prefab = engine.CreateTemplate("Odd");
+  auto& settings = prefab.AddComponent<PhysicsBody>();
+  SetField(settings, "linearDamping", -1);
+  SetField(settings, "angularDamping", nan);
+  SetField(settings, "mass", 0);
+  prefab.AddComponent<BoxCollider>().SetMaterial({-0.5f, nan});
+
+  SceneObject& box = engine.Instantiate(prefab);
+  box.GetTransform().SetPosition({0, 3, 0});
+  world.RunFor(1);
+  EXPECT_EQ(log.Count("linear damping -1 is refused"), 1);
+  EXPECT_EQ(log.Count("angular damping nan is refused"), 1);
+  EXPECT_EQ(log.Count("mass 0 is refused"), 1);
+  EXPECT_EQ(log.Count("must be numbers of 0 or more"), 1);
+  EXPECT_EQ(box.GetComponent<PhysicsBody>()->Mass(), 1);
+  EXPECT_NEAR(box.GetTransform().Position().y, 1.0f, 0.02f) << "it still falls and lands";
+
+  box.GetTransform().SetPosition({nan, 5, 0});
+  world.RunFor(0.5);
+  EXPECT_EQ(log.Count("not a number"), 1) << "said once, not every step";
+  box.GetTransform().SetPosition({2, 5, 0});
+  world.RunFor(2);
+  EXPECT_NEAR(box.GetTransform().Position().x, 2, 1e-3f);
+  EXPECT_NEAR(box.GetTransform().Position().y, 1.0f, 0.02f) << "a sound transform is taken again";
 }
 
 // Same scene, same steps: the same poses to the bit.
