@@ -29,8 +29,8 @@ void AlphaAnimatedParticles::SetColor(platform::Color color) {
   std::vector<platform::GradientAlphaKey> alphaKeys(keys.begin(), keys.end());
   for (std::size_t i = 1; i + 1 < alphaKeys.size(); ++i) alphaKeys[i].alpha = color.a;
   const auto colorKeys = ramp.ColorKeys();
-  emitter->SetColorOverLifetime(platform::Gradient({colorKeys.begin(), colorKeys.end()}, std::move(alphaKeys),
-                                                   platform::GradientMode::Blend));
+  emitter->SetColorOverLifetime(
+      platform::Gradient({colorKeys.begin(), colorKeys.end()}, std::move(alphaKeys), platform::GradientMode::Blend));
 }
 
 }  // namespace Utilities::AlphaAnimation

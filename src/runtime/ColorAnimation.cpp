@@ -17,8 +17,7 @@ ColorAnimationHandler& ColorAnimation::Handler() {
   if (ColorAnimationHandler* cached = ColorAnimationHandler::Instance(); Usable(cached)) return *cached;
   platform::Engine& engine = *platform::Engine::Current();
   ColorAnimationHandler* handler = engine.GetScene().FindObjectOfType<ColorAnimationHandler>();
-  if (!Usable(handler))
-    handler = &engine.CreateObject("Color Animation Handler").AddComponent<ColorAnimationHandler>();
+  if (!Usable(handler)) handler = &engine.CreateObject("Color Animation Handler").AddComponent<ColorAnimationHandler>();
   return *handler;
 }
 

@@ -43,7 +43,7 @@ class ColorAnimation {
   }
   // Only a true bool selects this form, so a lambda or a number is never taken for `destroy`.
   template <typename T, typename Destroy>
-    requires std::same_as<Destroy, bool>
+  requires std::same_as<Destroy, bool>
   static platform::RoutineHandle AnimateAlpha(T& target, float destinationAlpha, float duration, Destroy destroy,
                                               float initialDelay = 0, Action<T> postExecuteAction = {}) {
     return Start(target, destinationAlpha, duration, destroy, initialDelay, std::nullopt,
@@ -57,8 +57,7 @@ class ColorAnimation {
   }
   template <typename T>
   static platform::RoutineHandle AnimateAlpha(T& target, float destinationAlpha, float duration,
-                                              const platform::AnimationCurve& curve,
-                                              Action<T> postExecuteAction = {}) {
+                                              const platform::AnimationCurve& curve, Action<T> postExecuteAction = {}) {
     return Start(target, destinationAlpha, duration, false, 0, curve, Wrap<T>(std::move(postExecuteAction)));
   }
 

@@ -53,15 +53,15 @@ void ColorAnimationHandler::Awake() {
 platform::RoutineHandle ColorAnimationHandler::AnimateAlpha(platform::Component& target, float alpha, float duration,
                                                             bool animateChildren, bool destroy, float initialDelay,
                                                             Curve animationCurve, Action action) {
-  return Start(target, Params{Kind::Alpha, platform::Color{1, 1, 1, alpha}, duration, animateChildren, destroy,
-                              initialDelay, std::move(animationCurve), std::move(action)});
+  return Launch(target, Params{Kind::Alpha, platform::Color{1, 1, 1, alpha}, duration, animateChildren, destroy,
+                               initialDelay, std::move(animationCurve), std::move(action)});
 }
 
 platform::RoutineHandle ColorAnimationHandler::AnimateColor(platform::Component& target, platform::Color color,
                                                             float duration, bool animateChildren, bool destroy,
                                                             float initialDelay, Action action) {
-  return Start(target, Params{Kind::Color, color, duration, animateChildren, destroy, initialDelay, std::nullopt,
-                              std::move(action)});
+  return Launch(target, Params{Kind::Color, color, duration, animateChildren, destroy, initialDelay, std::nullopt,
+                               std::move(action)});
 }
 
 void ColorAnimationHandler::StopAlphaAnimations(const platform::Component& component) {
@@ -80,7 +80,7 @@ platform::RoutineHandle ColorAnimationHandler::CurrentColorAnimation(const platf
   return Find(currentColorAnimations, component);
 }
 
-platform::RoutineHandle ColorAnimationHandler::Start(platform::Component& target, Params params) {
+platform::RoutineHandle ColorAnimationHandler::Launch(platform::Component& target, Params params) {
   std::vector<Running>& map = Map(params.kind);
   Stop(map, target, *this);
   // Entries of routines that ended some other way (their host was switched off, a step threw).

@@ -82,7 +82,7 @@ class ColorAnimationHandler final : public platform::Component {
   };
 
   std::vector<Running>& Map(Kind kind) { return kind == Kind::Alpha ? currentAlphaAnimations : currentColorAnimations; }
-  platform::RoutineHandle Start(platform::Component& target, Params params);
+  platform::RoutineHandle Launch(platform::Component& target, Params params);
   static void Stop(std::vector<Running>& map, const platform::Component& component, ColorAnimationHandler& host);
   static platform::RoutineHandle Find(const std::vector<Running>& map, const platform::Component& component);
   platform::Routine Animate(platform::Handle<platform::Component> target, Params params);

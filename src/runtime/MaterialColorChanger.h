@@ -21,9 +21,9 @@ class MaterialColorChanger final : public platform::Component {
  public:
   static constexpr std::string_view TypeName = "MaterialColorChanger";
   static auto Fields() {
-    return std::tuple{platform::Field{"colorGradient", &MaterialColorChanger::colorGradient, platform::FieldUse::Required},
-                      platform::Field{"colorChangeSpeed", &MaterialColorChanger::colorChangeSpeed,
-                                      platform::FieldUse::Required}};
+    return std::tuple{
+        platform::Field{"colorGradient", &MaterialColorChanger::colorGradient, platform::FieldUse::Required},
+        platform::Field{"colorChangeSpeed", &MaterialColorChanger::colorChangeSpeed, platform::FieldUse::Required}};
   }
 
   void OnEnable() override;

@@ -169,7 +169,8 @@ TEST_F(ColorAnimationAlpha, DestroyAtTheEndDestroysTheTargetsObjectAndStillCalls
 TEST_F(ColorAnimationAlpha, ASecondFadeReplacesTheFirstWhoseActionNeverRuns) {
   AlphaAnimatedSprite& s = Sprite("Gauge");
   int first = 0, second = 0;
-  const platform::RoutineHandle one = ColorAnimation::AnimateAlpha(s, 0.0f, 1.0f, [&](AlphaAnimatedSprite*) { ++first; });
+  const platform::RoutineHandle one =
+      ColorAnimation::AnimateAlpha(s, 0.0f, 1.0f, [&](AlphaAnimatedSprite*) { ++first; });
   world.Step(29);
   const float reached = Alpha(s);
   ASSERT_NEAR(reached, 0.5f, 0.01f);
