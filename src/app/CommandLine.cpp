@@ -48,6 +48,13 @@ std::uint64_t ParseSeed(const std::string& text) {
   return value;
 }
 
+DesignerAction ParseDesignerAction(const std::string& text) {
+  if (text == "add-money") return DesignerAction::AddMoney;
+  if (text == "set-level") return DesignerAction::SetLevel;
+  if (text == "erase-progress") return DesignerAction::EraseProgress;
+  Refuse("--designer", text, "must be add-money, set-level or erase-progress");
+}
+
 std::filesystem::path ExistingDirectory(std::string_view flag, const std::string& text) {
   if (text.empty()) Refuse(flag, text, "must name a directory");
   std::error_code ec;
@@ -77,7 +84,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.set_version_flag("--version", fmt::format("oreworks {}", Version()), "Print the version and exit");
 
   CommandLine result;
-  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot;
+  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, designer;
   cli.add_flag("--headless", result.headless, "Run without a window");
   cli.add_option("--seconds", seconds,
                  "Run N seconds of game time as fast as possible, then exit (default: until interrupted)")
@@ -94,6 +101,11 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.add_option("--stats-json", statsJson, "Write the run's counters to FILE as one JSON object")->type_name("FILE");
   cli.add_option("--screenshot", screenshot, "Write the last frame to FILE as a PNG at the content's resolution")
       ->type_name("FILE");
+  cli.add_option("--designer", designer,
+                 "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
+                 "or erase-progress")
+      ->type_name("ACTION");
+  cli.add_flag("--yes", result.yes, "Do not ask before erase-progress");
 
   Parsed parsed;
   try {
@@ -109,6 +121,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     if (cli.count("--assets")) result.assetsDir = ExistingDirectory("--assets", assetsDir);
     if (cli.count("--stats-json")) result.statsJson = OutputFile("--stats-json", statsJson);
     if (cli.count("--screenshot")) result.screenshot = OutputFile("--screenshot", screenshot);
+    if (cli.count("--designer")) result.designer = ParseDesignerAction(designer);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     parsed.exitCode = cli.exit(e, out, err);

@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The designer actions of the game settings, for designers and testers: they change the store
+// and exit without running the game.
+enum class DesignerAction { AddMoney, SetLevel, EraseProgress };
+
 // What the player asked for on the command line, checked: every value here is usable.
 struct CommandLine {
   bool headless = false;
@@ -19,6 +23,8 @@ struct CommandLine {
   bool resetProgress = false;
   std::optional<std::filesystem::path> statsJson;   // in an existing directory
   std::optional<std::filesystem::path> screenshot;  // in an existing directory
+  std::optional<DesignerAction> designer;
+  bool yes = false;  // no confirmation question for erase-progress
 
   static constexpr double MaxSeconds = 1e9;
 

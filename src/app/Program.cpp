@@ -9,6 +9,8 @@
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
+#include "core/GameData.h"
+#include "core/GameSettings.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -24,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -89,6 +92,55 @@ bool WriteStatsJson(const fs::path& file, const RunStats& stats) {
   return true;
 }
 
+// Asks on the terminal; anything but "yes" (or "y") keeps the progress.
+bool ConfirmErase(const platform::KeyValueStore& store) {
+  std::printf("Erase all progress in %s? Type yes to confirm: ", store.Describe().c_str());
+  std::fflush(stdout);
+  char answer[16] = {};
+  if (!std::fgets(answer, sizeof answer, stdin)) return false;
+  const std::string reply(answer, std::strcspn(answer, "\r\n"));
+  return reply == "yes" || reply == "y";
+}
+
+// The designer actions change the store and end the run; nothing is played.
+int RunDesignerAction(platform::Engine& engine, DesignerAction action, bool yes) {
+  const auto* settings = platform::SettingsStore::Of(engine).Find<GameSettings>();
+  if (!settings) {
+    std::fprintf(stderr, "oreworks: --designer needs settings/GameSettings.json in the assets\n");
+    return BadData;
+  }
+  switch (action) {
+    case DesignerAction::AddMoney:
+      settings->AddMoney();
+      std::printf("oreworks: added %g money; the balance is now %.17g\n", static_cast<double>(settings->money),
+                  GameData::GetMoneyPrecise(MoneyType::Money));
+      break;
+    case DesignerAction::SetLevel:
+      settings->SetLevel();
+      std::printf("oreworks: the player is now at level %d\n", GameData::CurrentLevel());
+      break;
+    case DesignerAction::EraseProgress:
+      if (!yes) {
+        if (isatty(STDIN_FILENO) != 1) {
+          std::fprintf(stderr, "oreworks: erase-progress asks for confirmation: run it on a terminal or add --yes\n");
+          return BadData;
+        }
+        if (!ConfirmErase(engine.Store())) {
+          std::printf("oreworks: nothing erased\n");
+          return 0;
+        }
+      }
+      settings->EraseAll();
+      std::printf("oreworks: all progress erased\n");
+      break;
+  }
+  if (!engine.Store().Save()) {
+    Log::Error("{}: progress could not be saved: {}", engine.Store().Describe(), engine.Store().LastError());
+    return Failure;
+  }
+  return 0;
+}
+
 int Run(const CommandLine& commandLine, const char* argv0) {
   // A closed pipe on stdout (oreworks | head) must not kill the game before it commits.
   std::signal(SIGPIPE, SIG_IGN);
@@ -135,7 +187,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   platform::Engine engine(std::move(config));
 
   std::string viewNote;
-  GameView view(engine, !commandLine.headless, commandLine.screenshot.has_value(), viewNote);
+  const bool playing = !commandLine.designer;
+  GameView view(engine, playing && !commandLine.headless, playing && commandLine.screenshot.has_value(), viewNote);
   if (!viewNote.empty()) std::printf("oreworks: %s\n", viewNote.c_str());
 
   // Designer data is checked whole before anything runs; every problem gets its own line.
@@ -150,6 +203,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     std::fprintf(stderr, "oreworks: %s\n", e.what());
     return BadData;
   }
+  if (commandLine.designer) return RunDesignerAction(engine, *commandLine.designer, commandLine.yes);
+
   const auto* renderSetup = platform::SettingsStore::Of(engine).Find<platform::RenderSetup>();
   const std::string designerFont = renderSetup ? renderSetup->font : std::string();
   try {

@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "core/DeleteAllData.h"
+#include "core/GameSettings.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/PhysicsSetup.h"
@@ -19,7 +20,14 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "runtime/CollisionEvent.h"
+#include "runtime/AlphaAnimatedMesh.h"
+#include "runtime/AlphaAnimatedParticles.h"
+#include "runtime/AlphaAnimatedSprite.h"
+#include "runtime/AlphaAnimatedWorldText.h"
+#include "runtime/ColorAnimationHandler.h"
 #include "runtime/CoroutineHandler.h"
+#include "runtime/MaterialColorChanger.h"
+#include "runtime/NoFog.h"
 
 #include <fmt/format.h>
 
@@ -86,8 +94,16 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<DeleteAllData>();
   registry.AddComponent<Utilities::CoroutineHandler>();
   registry.AddComponent<Game::CollisionEvent>();
+  registry.AddComponent<Utilities::AlphaAnimation::ColorAnimationHandler>();
+  registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedMesh>();
+  registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedParticles>();
+  registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedSprite>();
+  registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedWorldText>();
+  registry.AddComponent<Utilities::MaterialColorChanger>();
+  registry.AddComponent<Utilities::NoFog>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
+  registry.AddSettings<GameSettings>();
   // Records of polymorphic lists.
 }
 

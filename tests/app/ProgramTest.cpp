@@ -202,4 +202,29 @@ TEST_F(Program, BrokenDesignerDataStopsWithItsLinesAndExitTwo) {
   EXPECT_NE(r.err.find("NoSuchThing"), std::string::npos) << r.err;
 }
 
+TEST_F(Program, DesignerActionsChangeTheStoreAndExit) {
+  EXPECT_EQ(Run({"--designer", "add-money"}).exitCode, 0);
+  Result r = Run({"--designer", "add-money"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("balance is now 2000"), std::string::npos) << r.out;
+  EXPECT_EQ(Run({"--designer", "set-level"}).exitCode, 0);
+  {
+    auto store = platform::KeyValueStore::OpenFile(ProgressFile());
+    EXPECT_EQ(store->GetFloat("Money"), 2000);  // the shipped GameSettings give 1000 a time
+    EXPECT_EQ(store->GetFloat("CurrentLevelXp"), 0) << "setting the level clears the experience";
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 5);
+  }
+  // Not on a terminal (stdin is /dev/null here): erasing needs --yes, and nothing is lost without.
+  r = Run({"--designer", "erase-progress"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
+  EXPECT_EQ(platform::KeyValueStore::OpenFile(ProgressFile())->GetFloat("Money"), 2000);
+  EXPECT_EQ(Run({"--designer", "erase-progress", "--yes"}).exitCode, 0);
+  EXPECT_FALSE(platform::KeyValueStore::OpenFile(ProgressFile())->HasKey("Money"));
+
+  r = Run({"--designer", "fly"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--designer"), std::string::npos) << r.err;
+}
+
 }  // namespace
