@@ -43,13 +43,16 @@ class ProgramPathsAssets : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(ProgramPathsAssets, FoundNextToTheProgramThenInItsParentThenInTheCurrentFolder) {
+TEST_F(ProgramPathsAssets, FoundNextToTheProgramThenInItsParentsThenInTheCurrentFolder) {
   const fs::path program = root / "build" / "oreworks";
   const fs::path cwd = root / "elsewhere";
   EXPECT_EQ(Paths::FindAssets(program, cwd), cwd / "assets");
+  fs::create_directories(root / "build" / "asan");
+  EXPECT_EQ(Paths::FindAssets(root / "build" / "asan" / "oreworks", cwd), cwd / "assets");
 
   fs::create_directories(root / "assets");
   EXPECT_EQ(Paths::FindAssets(program, cwd), root / "assets");
+  EXPECT_EQ(Paths::FindAssets(root / "build" / "asan" / "oreworks", cwd), root / "assets");
 
   fs::create_directories(root / "build" / "assets");
   EXPECT_EQ(Paths::FindAssets(program, cwd), root / "build" / "assets");

@@ -34,7 +34,11 @@ class Window : public ::testing::Test {
     const fs::path file = home / (name + ".png");
     std::vector<std::string> args{"--seconds", "1", "--seed", "5", "--screenshot", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    ProgramProcess process(home, args, name, launcher);
+    // The system's video drivers keep a little memory to the end, which is not ours to mend:
+    // under the sanitizers the windowed run is not leak-checked (the off-screen one still is).
+    std::vector<std::string> environment;
+    if (!launcher.empty()) environment.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+    ProgramProcess process(home, args, name, launcher, environment);
     const auto code = process.Wait(60s);
     EXPECT_EQ(code, 0) << process.Stderr();
     std::string error;

@@ -30,9 +30,10 @@ inline std::string ReadFile(const fs::path& file) {
 // a process still running when the object dies is killed and reaped.
 class ProgramProcess {
  public:
-  // launcher: a program that starts the game (xvfb-run and its options), or nothing.
+  // launcher: a program that starts the game (xvfb-run and its options), or nothing;
+  // environment: NAME=value settings for the child on top of the folders below.
   ProgramProcess(const fs::path& home, const std::vector<std::string>& args, const std::string& name,
-                 const std::vector<std::string>& launcher = {})
+                 const std::vector<std::string>& launcher = {}, const std::vector<std::string>& environment = {})
       : out(home / (name + ".out")), err(home / (name + ".err")) {
     std::vector<std::string> argv = launcher;
     argv.push_back(OREWORKS_BINARY);
@@ -46,6 +47,10 @@ class ProgramProcess {
       // No window either: these runs never reach for the developer's display.
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");
+      for (const std::string& setting : environment) {
+        const auto eq = setting.find('=');
+        setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+      }
       const int in = open("/dev/null", O_RDONLY);
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
