@@ -176,6 +176,21 @@ TextImage Font::Text(std::string_view utf8, int pixelSize) {
   return image;
 }
 
+PixelSize Font::Measure(std::string_view utf8, int pixelSize) {
+  if (utf8.empty()) return {};
+  TTF_Font* face = impl->Face(std::clamp(pixelSize, 1, 512));
+  if (!face) return {};
+  const std::string text(utf8);  // SDL_ttf wants a terminated string
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(face, text.c_str(), &w, &h) != 0) return {};
+  return {w, h};
+}
+
+int Font::LineHeight(int pixelSize) {
+  TTF_Font* face = impl->Face(std::clamp(pixelSize, 1, 512));
+  return face ? TTF_FontLineSkip(face) : 0;
+}
+
 void Font::EndFrame() {
   ++impl->frame;
   if (impl->frame % 30 != 0) return;  // a sweep now and then is enough

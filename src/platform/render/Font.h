@@ -49,6 +49,10 @@ class Font {
 
   // pixelSize: the em size in pixels (clamped to 1..512). Invalid UTF-8 shows replacement marks.
   TextImage Text(std::string_view utf8, int pixelSize);
+  // The size Text would give one line, without rasterising it (for line breaking); and the
+  // distance from one line's top to the next line's top. Zero where the face cannot open.
+  PixelSize Measure(std::string_view utf8, int pixelSize);
+  int LineHeight(int pixelSize);
   // Called once per frame by the renderer: gives back textures of texts no longer drawn.
   void EndFrame();
   std::size_t CachedTexts() const;

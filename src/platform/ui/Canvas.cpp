@@ -1,0 +1,59 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/SceneObject.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace platform::ui {
+
+float Canvas::ScaleFactor() const {
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->Enabled()) return 1;
+  return scaler->ScaleFor(UiSystem::Of(GetEngine()).ContentSize());
+}
+
+Vector2 Canvas::ScreenSize() const { return UiSystem::Of(GetEngine()).ContentSize(); }
+
+Vector2 Canvas::Size() const {
+  const float scale = ScaleFactor();
+  return scale > 0 ? ScreenSize() / scale : Vector2{};
+}
+
+Rect Canvas::LocalRect() const { return Rect::FromCenter({0, 0}, Size()); }
+
+void Canvas::OnEnable() {
+  RectTransform& rect = RectTransform::Require(Object());
+  rect.canvas = this;
+  serial = UiSystem::Of(GetEngine()).NextSerial();
+  UiSystem::Of(GetEngine()).Add(*this);
+  Drive();
+}
+
+void Canvas::OnDisable() {
+  if (RectTransform* rect = RectTransform::Of(Object()); rect && rect->canvas == this) rect->canvas = nullptr;
+  UiSystem::Of(GetEngine()).Remove(*this);
+}
+
+void Canvas::Drive() {
+  const Vector2 screen = ScreenSize();
+  const float scale = ScaleFactor();
+  Transform& t = Object().GetTransform();
+  const Vector3 centre{screen.x / 2, screen.y / 2, t.Position().z};
+  if (!Object().Parent()) {
+    t.SetLocalPosition(centre);
+    t.SetLocalRotation(Quaternion::Identity());
+    t.SetLocalScale({scale, scale, 1});
+    return;
+  }
+  // Under some other object: the world values are what count.
+  t.SetPosition(centre);
+  t.SetRotation(Quaternion::Identity());
+  const Vector3 parent = Object().Parent()->GetTransform().LossyScale();
+  const auto divide = [](float a, float b) { return std::abs(b) > 1e-9f ? a / b : a; };
+  t.SetLocalScale({divide(scale, parent.x), divide(scale, parent.y), 1});
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/Math.h"
+#include "platform/render/Rect.h"
+
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+
+namespace platform::ui {
+
+class CanvasScaler;
+
+// The root of an interface tree, drawn over the world as a screen overlay. Its rectangle covers
+// the content area: screen size / scale factor canvas units (the scale factor comes from a
+// CanvasScaler on the same object, else 1), with its pivot in the middle; its transform is held
+// at the screen's centre at that scale, so the world units of everything below are screen points.
+// Canvases draw in increasing sort order (ties: the order they were enabled); one nested in
+// another is part of the outer one's tree.
+class Canvas final : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Canvas";
+  static auto Fields() {
+    return std::tuple{Field{"sortOrder", &Canvas::sortOrder},
+                      Field{"referencePixelsPerUnit", &Canvas::referencePixelsPerUnit}};
+  }
+
+  int SortOrder() const { return sortOrder; }
+  void SetSortOrder(int value) { sortOrder = value; }
+  // Canvas units per world unit of a sprite, for native sizes of pictures.
+  float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
+
+  float ScaleFactor() const;  // screen points per canvas unit
+  Vector2 Size() const;       // canvas units
+  Vector2 ScreenSize() const; // screen points: Size() times ScaleFactor()
+  Rect LocalRect() const;     // its rectangle in its own units, centred on the pivot
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class UiSystem;
+  // Puts the transform at the screen's centre and scales it (called before each layout).
+  void Drive();
+
+  int sortOrder = 0;
+  float referencePixelsPerUnit = 100;
+  std::uint64_t serial = 0;  // enable order, for ties of sort order
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/data/EnumNames.h"
+#include "platform/ui/Graphic.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class DataIssues;
+class Font;
+}  // namespace platform
+
+namespace platform::ui {
+
+// Where the block of lines sits in the rectangle, and where each line sits across it.
+enum class TextAnchor {
+  UpperLeft = 0,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+// Wrap: lines break to fit the rectangle's width (between words, and between any two CJK
+// characters); Overflow: only at line breaks in the text.
+enum class HorizontalOverflow { Wrap = 0, Overflow = 1 };
+// Truncate: lines that do not fit the rectangle's height are left out; Overflow: all are drawn.
+enum class VerticalOverflow { Truncate = 0, Overflow = 1 };
+
+// UTF-8 text in the engine's font, its size in canvas units, tinted by its colour. Each line is
+// one cached image of the font, rasterised at the canvas's scale so it is sharp on any screen;
+// a changed text is laid out again, an unchanged one costs a cache lookup per line. Headless (no
+// font) it lays out nothing and draws nothing.
+class Text final : public Graphic {
+ public:
+  static constexpr std::string_view TypeName = "Text";
+  static auto Fields() {
+    return std::tuple_cat(GraphicFields(),
+                          std::tuple{Field{"text", &Text::text}, Field{"fontSize", &Text::fontSize},
+                                     Field{"alignment", &Text::alignment},
+                                     Field{"horizontalOverflow", &Text::horizontalOverflow},
+                                     Field{"verticalOverflow", &Text::verticalOverflow},
+                                     Field{"lineSpacing", &Text::lineSpacing}});
+  }
+  void Validate(DataIssues& issues) const;
+
+  const std::string& GetText() const { return text; }
+  void SetText(std::string_view value);
+  float FontSize() const { return fontSize; }
+  void SetFontSize(float value) { fontSize = value; }
+  TextAnchor Alignment() const { return alignment; }
+  void SetAlignment(TextAnchor value) { alignment = value; }
+  HorizontalOverflow GetHorizontalOverflow() const { return horizontalOverflow; }
+  void SetHorizontalOverflow(HorizontalOverflow value) { horizontalOverflow = value; }
+  VerticalOverflow GetVerticalOverflow() const { return verticalOverflow; }
+  void SetVerticalOverflow(VerticalOverflow value) { verticalOverflow = value; }
+  float LineSpacing() const { return lineSpacing; }
+  void SetLineSpacing(float value) { lineSpacing = value; }
+
+  // The lines as last laid out for drawing (empty before the first draw and headless).
+  const std::vector<std::string>& Lines() const { return lines; }
+  // One unbroken line's size (width of the widest line, height of all), canvas units; needs the
+  // font, so {-1, -1} (no preference) headless.
+  Vector2 PreferredSize() const override;
+  void Populate(UiBatch& batch, const GraphicDraw& draw) override;
+
+ private:
+  void BreakLines(Font& font, int pixels, float wrapPixels);
+
+  std::string text;
+  float fontSize = 28;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
+  VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
+  float lineSpacing = 1;
+
+  // Line breaking is redone only when one of these changes.
+  std::vector<std::string> lines;
+  std::size_t lineCount = 0;
+  std::string brokenText;
+  int brokenPixels = 0;
+  float brokenWidth = -1;
+  HorizontalOverflow brokenOverflow = HorizontalOverflow::Wrap;
+  const Font* brokenFont = nullptr;
+};
+
+}  // namespace platform::ui
+
+template <>
+struct platform::EnumNames<platform::ui::TextAnchor> {
+  using A = platform::ui::TextAnchor;
+  static constexpr std::array<std::pair<A, std::string_view>, 9> Names{{{A::UpperLeft, "UpperLeft"},
+                                                                        {A::UpperCenter, "UpperCenter"},
+                                                                        {A::UpperRight, "UpperRight"},
+                                                                        {A::MiddleLeft, "MiddleLeft"},
+                                                                        {A::MiddleCenter, "MiddleCenter"},
+                                                                        {A::MiddleRight, "MiddleRight"},
+                                                                        {A::LowerLeft, "LowerLeft"},
+                                                                        {A::LowerCenter, "LowerCenter"},
+                                                                        {A::LowerRight, "LowerRight"}}};
+};
+template <>
+struct platform::EnumNames<platform::ui::HorizontalOverflow> {
+  static constexpr std::array<std::pair<platform::ui::HorizontalOverflow, std::string_view>, 2> Names{
+      {{platform::ui::HorizontalOverflow::Wrap, "Wrap"}, {platform::ui::HorizontalOverflow::Overflow, "Overflow"}}};
+};
+template <>
+struct platform::EnumNames<platform::ui::VerticalOverflow> {
+  static constexpr std::array<std::pair<platform::ui::VerticalOverflow, std::string_view>, 2> Names{
+      {{platform::ui::VerticalOverflow::Truncate, "Truncate"},
+       {platform::ui::VerticalOverflow::Overflow, "Overflow"}}};
+};

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/render/Rect.h"
+#include "platform/render/RenderOverlay.h"
+#include "platform/ui/Affine2.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiBatch.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class RenderWorld;
+class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+struct UiStats {
+  int canvases = 0;
+  int graphics = 0;   // laid out by the last layout
+  int drawn = 0;      // drawn by the last overlay pass (inside their clip)
+  int drawCalls = 0;  // batches handed to the backend by the last overlay pass
+};
+
+// The interface of one engine: its canvases, their layout, the pointer (Events()) and drawing.
+// It exists as soon as anything asks for it and takes part in the engine's input phase (layout,
+// then the pointer's queued reports). A program that draws adds it to its renderer as an overlay,
+// `renderer.AddOverlay(UiSystem::Of(engine))`; the whole interface is then drawn in one pass over
+// the world, after the cameras, batched by texture with clip rectangles for scroll views.
+// Headless, the same trees are laid out against ContentSize() and take synthetic pointer reports.
+class UiSystem final : public EngineService, public RenderOverlay {
+ public:
+  static UiSystem& Of(Engine& engine);
+
+  UiSystem();  // made by Of()
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  Engine& GetEngine() const { return *engine; }
+  EventSystem& Events() { return events; }
+
+  // Screen points the canvases cover: the size set here, else the render world's screen size
+  // (the renderer's content area; 540 x 960 until one says otherwise).
+  Vector2 ContentSize() const;
+  void SetContentSize(std::optional<Vector2> points) { contentSize = points; }
+
+  // Places every canvas and every object below it now (done by itself before the pointer's
+  // reports and before drawing).
+  void Layout();
+  // The topmost raycast target under a screen point, after a fresh layout; null if none.
+  Graphic* Raycast(Vector2 screen);
+  const UiStats& Stats() const { return stats; }
+
+  void PumpInput() override;
+  void DrawOverlay(RenderBackend& backend, const PixelRect& content) override;
+
+  // ---- component side ----
+  void Add(Canvas& canvas);
+  void Remove(Canvas& canvas);
+  std::uint64_t NextSerial() { return ++lastSerial; }
+
+ private:
+  struct Item {
+    Graphic* graphic;
+    Affine2 toScreen;
+    Rect rect;    // in the graphic's own units
+    Rect bounds;  // on the screen
+    float alpha;  // canvas groups' product
+    int clip;     // index into clips, -1: none
+    float canvasScale;
+    bool raycast;
+  };
+  struct State {
+    Affine2 toScreen;
+    Rect rect;
+    float alpha;
+    bool blocks;
+    bool interactable;
+    int clip;
+    float canvasScale;
+  };
+  void Bind(Engine& e);
+  void LayoutCanvas(Canvas& canvas);
+  void Walk(SceneObject& object, const State& parent);
+  void Visit(SceneObject& object, State& state);  // an interface object, placed
+  bool Hits(const Item& item, Vector2 screen) const;
+
+  Engine* engine = nullptr;
+  EventSystem events{*this};
+  std::optional<Vector2> contentSize;
+  std::vector<Canvas*> canvases;  // enabled; sorted at layout
+  std::vector<Item> items;        // graphics in drawing order
+  std::vector<Rect> clips;        // screen rectangles
+  UiBatch batch;
+  UiStats stats;
+  std::uint64_t lastSerial = 0;
+  bool drawnSinceInput = false;
+};
+
+}  // namespace platform::ui
