@@ -1,0 +1,99 @@
+#pragma once
+
+// Designer data for the progression tests: a registry with the progression types, an assets
+// folder of its own, and reading one record from JSON text through the field tables.
+
+#include "platform/Engine.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DesignerData.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/data/FieldReader.h"
+#include "platform/data/Json.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SettingsStore.h"
+#include "progression/ButtonsSettings.h"
+#include "progression/TabsSettings.h"
+#include "progression/UpgradeListItem.h"
+#include "progression/UpgradeSettings.h"
+#include "progression/UpgradeTypeListItem.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace progression_test {
+
+// A stand-in ore type: an upgrade with a key of its own, for the ore-type lists of the tab.
+class OreItem : public UI::ListItems::UpgradeListItem {
+ public:
+  static constexpr std::string_view TypeName = "OreItem";
+  int index = 0;
+  std::string GetPrefsKey() const override { return "ore" + std::to_string(index); }
+  void SetButtonSettings(const Settings::UI::Tabs::ButtonsSettings&) override {}
+  static auto Fields() {
+    return std::tuple_cat(UpgradeListItem::Fields(), std::tuple{platform::Field{"index", &OreItem::index}});
+  }
+};
+
+inline platform::Registry MakeRegistry() {
+  platform::Registry registry;
+  registry.AddSettings<Settings::UI::Tabs::UpgradeSettings>();
+  registry.AddSettings<Settings::UI::Tabs::ButtonsSettings>();
+  registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
+  registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
+  registry.AddRecord<OreItem>();
+  return registry;
+}
+
+// An assets folder under the temporary directory, removed afterwards.
+class AssetsFolder {
+ public:
+  AssetsFolder() {
+    static int counter = 0;
+    root = std::filesystem::temp_directory_path() /
+           ("oreworks-progression-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::create_directories(root / "settings");
+    Write("scene.json", R"({"objects": []})");
+  }
+  ~AssetsFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  AssetsFolder(const AssetsFolder&) = delete;
+  AssetsFolder& operator=(const AssetsFolder&) = delete;
+
+  void Write(const std::string& file, const std::string& text) { std::ofstream(root / file, std::ios::binary) << text; }
+  const std::filesystem::path& Path() const { return root; }
+
+ private:
+  std::filesystem::path root;
+};
+
+// Loads the folder into the engine; the lines of the DataError, none when it loaded.
+inline std::vector<std::string> Load(platform::Engine& engine, const AssetsFolder& folder) {
+  const platform::Registry registry = MakeRegistry();
+  try {
+    platform::DesignerData::Load(engine, registry, folder.Path(), "assets");
+  } catch (const platform::DataError& e) {
+    return e.Lines();
+  }
+  return {};
+}
+
+// One record read from JSON text as the loader reads list elements; problems go to `errors`.
+template <typename T>
+std::unique_ptr<T> Read(const std::string& json, std::vector<std::string>* errors = nullptr) {
+  platform::DataErrors problems;
+  const platform::Registry registry = MakeRegistry();
+  platform::FieldReader reader(problems, "item.json", registry);
+  auto record = std::make_unique<T>();
+  platform::ReadFields(reader, platform::Json::parse(json), *record);
+  if (errors) *errors = problems.Lines();
+  return record;
+}
+
+}  // namespace progression_test
