@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/BonusType.h"
+#include "core/BoosterType.h"
+#include "platform/Event.h"
+
+namespace Game {
+
+// How running boosters and bonuses announce the factors they put on the game. Each effect is
+// announced twice: with isEnabled true when it starts and false when it ends. The announcers
+// (the boosters settings asset, the bonus view) implement the source interfaces below, so the
+// receivers in lower layers can listen without knowing them.
+
+// (boosterType, multiplier, time: the booster's duration in seconds, isEnabled)
+using ChangeBoosterTypeMutiplierEvent = platform::Event<BoosterType, float, float, bool>;
+
+// What a receiver reads from a bonus that starts or ends; the bonus record implements it.
+class IBonus {
+ public:
+  virtual BonusType GetBonusType() const = 0;
+  virtual float GetMoneyMultiplier() const = 0;  // income factor of a Money bonus
+
+ protected:
+  ~IBonus() = default;
+};
+
+// (bonus, isEnabled)
+using BonusStateChangeEvent = platform::Event<const IBonus&, bool>;
+
+class IBoosterMultiplierSource {
+ public:
+  virtual ChangeBoosterTypeMutiplierEvent& ChangeBoosterTypeMutiplier() = 0;
+
+ protected:
+  ~IBoosterMultiplierSource() = default;
+};
+
+class IBonusStateSource {
+ public:
+  virtual BonusStateChangeEvent& BonusStateChange() = 0;
+
+ protected:
+  ~IBonusStateSource() = default;
+};
+
+}  // namespace Game

@@ -1,0 +1,110 @@
+#include "core/MoneyManager.h"
+
+#include "core/Costable.h"
+#include "core/GameData.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+namespace Game {
+namespace {
+
+// The component of the object that announces bonuses, if any.
+platform::Component* BonusSourceOn(const platform::SceneObject& object) {
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    if (dynamic_cast<IBonusStateSource*>(&object.ComponentAt(i))) return &object.ComponentAt(i);
+  return nullptr;
+}
+
+}  // namespace
+
+void MoneyManager::Validate(platform::DataIssues& issues) const {
+  if (boostersSettings && !dynamic_cast<IBoosterMultiplierSource*>(boostersSettings))
+    issues.Add("boostersSettings", "this settings asset announces no booster multipliers");
+  if (const platform::SceneObject* object = bonusView.Get(); object && !BonusSourceOn(*object))
+    issues.Add("bonusView", "no component of this object announces bonus states");
+}
+
+float MoneyManager::GetCost(const Costable& costable) const {
+  const float cost = costable.Cost();
+  if (costable.GetMoneyType() != MoneyType::Money) return cost;
+  return cost * (boosterIncomeMultiplier * bonusIncomeMultiplier);
+}
+
+void MoneyManager::Subscribe(Costable& costable) {
+  // The costable may outlive the manager (a pooled piece at scene teardown).
+  costable.AddMoney.Subscribe([manager = platform::Handle<MoneyManager>(this)](Costable& sold) {
+    if (MoneyManager* m = manager.Get()) m->OnAddMoney(sold);
+  });
+}
+
+void MoneyManager::OnAddMoney(Costable& costable) {
+  const float cost = GetCost(costable);
+  const MoneyType moneyType = costable.GetMoneyType();
+  const platform::Vector3 position = costable.Position();
+  GameData::IncreaseMoney(cost, moneyType, position, 0, true);
+}
+
+void MoneyManager::OnChangeBoosterTypeMutiplier(BoosterType boosterType, float multiplier, float /*time*/,
+                                                bool isEnabled) {
+  if (boosterType != BoosterType::MultiplierIncome) return;
+  boosterIncomeMultiplier = isEnabled ? multiplier : 1;
+}
+
+void MoneyManager::OnBonusStateChange(const IBonus& bonus, bool isEnabled) {
+  if (bonus.GetBonusType() != BonusType::Money) return;
+  bonusIncomeMultiplier = isEnabled ? bonus.GetMoneyMultiplier() : 1;
+}
+
+void MoneyManager::SetBoostersSettings(platform::SettingsAsset* value) {
+  UnsubscribeSources();
+  boostersSettings = value;
+  if (IsActiveAndEnabled()) SubscribeSources();
+}
+
+void MoneyManager::SetBonusView(platform::SceneObject* value) {
+  UnsubscribeSources();
+  bonusView = value;
+  if (IsActiveAndEnabled()) SubscribeSources();
+}
+
+void MoneyManager::OnEnable() {
+  boosterIncomeMultiplier = 1;
+  bonusIncomeMultiplier = 1;
+  SubscribeSources();
+}
+
+void MoneyManager::OnDisable() { UnsubscribeSources(); }
+
+void MoneyManager::SubscribeSources() {
+  if (boostersSettings) {
+    if (auto* source = dynamic_cast<IBoosterMultiplierSource*>(boostersSettings)) {
+      boosterEvent = &source->ChangeBoosterTypeMutiplier();
+      boosterToken = boosterEvent->Subscribe([this](BoosterType type, float multiplier, float time, bool isEnabled) {
+        OnChangeBoosterTypeMutiplier(type, multiplier, time, isEnabled);
+      });
+    } else {
+      platform::Log::Warning("MoneyManager: boostersSettings \"{}\" announces no booster multipliers.",
+                             boostersSettings->Name());
+    }
+  }
+  if (platform::SceneObject* object = bonusView.Get()) {
+    if (platform::Component* source = BonusSourceOn(*object)) {
+      bonusSource = source;
+      bonusToken = dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Subscribe(
+          [this](const IBonus& bonus, bool isEnabled) { OnBonusStateChange(bonus, isEnabled); });
+    } else {
+      platform::Log::Warning("MoneyManager: no component of bonusView \"{}\" announces bonus states.", object->Name());
+    }
+  }
+}
+
+void MoneyManager::UnsubscribeSources() {
+  if (boosterEvent) boosterEvent->Unsubscribe(boosterToken);
+  boosterEvent = nullptr;
+  if (platform::Component* source = bonusSource.Get())
+    dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Unsubscribe(bonusToken);
+  bonusSource = nullptr;
+  bonusToken = {};
+}
+
+}  // namespace Game
