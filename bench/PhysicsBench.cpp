@@ -55,8 +55,8 @@ Vector3 Spot(int i) {
 }
 
 void Report(benchmark::State& state, std::uint64_t news, std::uint64_t box2d, int moving) {
-  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(news), benchmark::Counter::kAvgIterations);
-  state.counters["b2Alloc/step"] = benchmark::Counter(static_cast<double>(box2d), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(news), benchmark::Counter::kAvgIterations);
+  state.counters["b2Alloc/iter"] = benchmark::Counter(static_cast<double>(box2d), benchmark::Counter::kAvgIterations);
   state.counters["moving"] = moving;
 }
 
@@ -188,7 +188,7 @@ BENCHMARK(BM_Box2DStep)->Arg(3000)->Iterations(60)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_EngineStep)->Arg(3000)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // A pooled piece leaving and re-entering the world (its object deactivated and re-activated),
-// among 1,000 settled boxes; a physics step (not timed) after every eight cycles.
+// beside 1,000 settled boxes; a physics step (not timed) after every eight cycles.
 void BM_PoolCycle(benchmark::State& state) {
   Engine engine;
   for (const Wall& w : Walls) {
@@ -202,8 +202,12 @@ void BM_PoolCycle(benchmark::State& state) {
     o.AddComponent<PhysicsBody>();
     o.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
   }
+  // On a shelf of its own, so coming back does not wake the pile.
+  SceneObject& shelf = engine.CreateObject("Shelf");
+  shelf.GetTransform().SetPosition({100, 0, 0});
+  shelf.AddComponent<BoxCollider>().SetSize({4, 1, 1});
   SceneObject& piece = engine.CreateObject("Piece");
-  piece.GetTransform().SetPosition({0, 50, 0});
+  piece.GetTransform().SetPosition({100, 0.75f, 0});
   piece.AddComponent<PhysicsBody>();
   piece.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
   for (int i = 0; i < SettleSteps; ++i) engine.Frame(Dt);
@@ -226,7 +230,7 @@ void BM_PoolCycle(benchmark::State& state) {
   }
   Report(state, AllocationCount() - news - stepNews, box2dAllocations.load() - box2d - stepBox2d, 0);
 }
-BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolCycle)->Iterations(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
