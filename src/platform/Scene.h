@@ -2,6 +2,7 @@
 
 #include "platform/Handle.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +78,9 @@ class Scene {
   int traversing = 0;
   std::vector<Handle<Component>> startQueue;
   std::vector<Handle<SceneObject>> destroyQueue;
-  std::vector<std::vector<SceneObject*>> scratch;  // one per nesting depth of tree walks
+  // One list per nesting depth of tree walks; a deque, so a nested walk's new list never moves
+  // the list an outer walk is reading.
+  std::deque<std::vector<SceneObject*>> scratch;
   std::size_t scratchDepth = 0;
 };
 

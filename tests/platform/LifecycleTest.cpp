@@ -184,6 +184,38 @@ TEST_F(Lifecycle, ReparentingKeepsWorldPosition) {
   EXPECT_EQ(a.Parent(), nullptr);
 }
 
+// Switches other objects on and off while it wakes: each switch is a walk nested in the one
+// that woke it.
+class Switcher : public Component {
+ public:
+  static constexpr std::string_view TypeName = "Switcher";
+  std::vector<Handle<SceneObject>> targets;
+  void Awake() override {
+    for (auto& t : targets)
+      if (SceneObject* o = t.Get()) o->SetActive(!o->ActiveSelf());
+  }
+};
+
+TEST_F(Lifecycle, HooksMaySwitchObjectsWhileAWalkIsUnderWay) {
+  TestWorld world;
+  Engine& engine = world.Engine();
+  SceneObject& root = engine.CreateObject("Root");
+  root.SetActive(false);
+  std::vector<SceneObject*> others;
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& child = engine.CreateObject("Child", &root);
+    SceneObject& other = engine.CreateObject("Other");
+    other.SetActive(false);
+    other.AddComponent<Recorder>().label = "o";
+    child.AddComponent<Switcher>().targets = {&other};
+    others.push_back(&other);
+  }
+  Take();
+  root.SetActive(true);  // eight nested walks inside one
+  for (SceneObject* o : others) EXPECT_TRUE(o->ActiveInHierarchy());
+  EXPECT_EQ(Take().size(), 16u) << "each woke and was enabled once";
+}
+
 TEST_F(Lifecycle, MovingAnObjectIntoTheTemplatesPutsItToSleep) {
   TestWorld world;
   Engine& engine = world.Engine();
