@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "core/DeleteAllData.h"
+#include "core/MoneyManager.h"
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
@@ -28,6 +29,7 @@
 #include "runtime/CoroutineHandler.h"
 #include "runtime/MaterialColorChanger.h"
 #include "runtime/NoFog.h"
+#include "runtime/Timer.h"
 
 #include <fmt/format.h>
 
@@ -92,6 +94,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<platform::BoxCollider>();
   // Game components.
   registry.AddComponent<DeleteAllData>();
+  registry.AddComponent<Game::MoneyManager>();
+  registry.AddComponent<Utilities::Timer>();
   registry.AddComponent<Utilities::CoroutineHandler>();
   registry.AddComponent<Game::CollisionEvent>();
   registry.AddComponent<Utilities::AlphaAnimation::ColorAnimationHandler>();
