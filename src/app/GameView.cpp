@@ -10,6 +10,7 @@
 #include "platform/render/SoftwareBackend.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -45,11 +46,14 @@ GameView::GameView(platform::Engine& e, bool wantWindow, bool wantScreenshot, st
     backend = ownBackend.get();
   }
   renderer = std::make_unique<platform::Renderer>(engine, *backend);
+  // The interface is drawn over the world in the same frame.
+  renderer->AddOverlay(platform::ui::UiSystem::Of(engine));
   if (kind == Kind::Offscreen) renderer->SetDrawEveryFrame(false);
 }
 
 GameView::~GameView() {
   // The renderer draws with the font and sprites, which hold textures of the backend.
+  renderer->RemoveOverlay(platform::ui::UiSystem::Of(engine));
   renderer.reset();
   platform::RenderWorld::Of(engine).SetTextFont(nullptr);
   platform::RenderWorld::Of(engine).SetSprites(nullptr);

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowEvent.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -50,8 +51,17 @@ bool WindowRunner::HandleEvents(bool& paused) {
       case Type::Restored:
         if (!events.Minimised()) SetPaused(paused, false);
         break;
+      case Type::PointerDown:
+      case Type::PointerUp:
+      case Type::PointerMove:
+        // The mouse stands in for touch: the interface routes it, the play area included.
+        platform::ui::UiSystem::Of(engine).Events().Feed(event);
+        break;
+      case Type::Wheel:
+        platform::ui::UiSystem::Of(engine).Events().Wheel(event.delta);
+        break;
       default:
-        break;  // pointer events reach the interface once it exists
+        break;
     }
     if (!paused) break;  // back from a pause: draw at once
   }

@@ -85,6 +85,12 @@ struct Window::Impl {
         out.type = T::PointerMove;
         Pointer(e.motion.x, e.motion.y, out);
         return true;
+      case SDL_MOUSEWHEEL: {
+        out.type = T::Wheel;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        out.delta = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+        return true;
+      }
       default:
         return false;
     }

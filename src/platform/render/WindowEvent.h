@@ -19,10 +19,12 @@ struct WindowEvent {
     PointerDown,
     PointerUp,
     PointerMove,
+    Wheel,  // delta: notches, x to the right and y away from the user
   };
 
   Type type = Type::CloseRequested;
   Vector2 position;        // pointer events only
+  Vector2 delta;           // Wheel only
   int button = 0;          // PointerDown / PointerUp: 1 left, 2 middle, 3 right
   bool inContent = false;  // pointer events: over the content rather than the bars
 };
