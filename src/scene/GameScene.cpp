@@ -4,6 +4,10 @@
 #include "core/MoneyManager.h"
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
+#include "progression/ButtonsSettings.h"
+#include "progression/TabsSettings.h"
+#include "progression/UpgradeSettings.h"
+#include "progression/UpgradeTypeListItem.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/PhysicsSetup.h"
 #include "platform/data/Registry.h"
@@ -108,7 +112,11 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();
+  registry.AddSettings<Settings::UI::Tabs::UpgradeSettings>();
+  registry.AddSettings<Settings::UI::Tabs::ButtonsSettings>();
+  registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
   // Records of polymorphic lists.
+  registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
 }
 
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {

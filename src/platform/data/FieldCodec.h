@@ -278,7 +278,10 @@ bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& val
   auto scope = reader.Enter(key);
   const bool nonEmpty = HasUse(field.use, FieldUse::NonEmpty);
   if (value.is_null() && (nonEmpty || HasUse(field.use, FieldUse::Required))) return true;  // reported as missing
-  if (nonEmpty && (value.is_array() || value.is_object() || value.is_string()) && value.empty()) {
+  // nlohmann's empty() is about containers: a string is never "empty" to it.
+  const bool isEmpty = value.is_string() ? value.get_ref<const std::string&>().empty()
+                                         : (value.is_array() || value.is_object()) && value.empty();
+  if (nonEmpty && isEmpty) {
     reader.Error("must not be empty");
     return true;
   }
