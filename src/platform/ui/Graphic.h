@@ -4,8 +4,10 @@
 #include "platform/ComponentType.h"
 #include "platform/Math.h"
 #include "platform/render/Rect.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/ui/Affine2.h"
 
+#include <optional>
 #include <tuple>
 
 namespace platform {
@@ -52,6 +54,9 @@ class Graphic : public Component {
 
   // Called by the interface's drawing pass; appends its triangles.
   virtual void Populate(UiBatch& batch, const GraphicDraw& draw) = 0;
+  // The one texture it draws with, if it uses just one (0: plain colour), so that graphics
+  // with the same one can share a batch; none for graphics of several textures.
+  virtual std::optional<TextureId> BatchTexture() const { return std::nullopt; }
 
  protected:
   static auto GraphicFields() {

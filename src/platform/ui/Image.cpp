@@ -77,6 +77,11 @@ void Image::SetNativeSize() {
 
 void Image::SetFillAmount(float value) { fillAmount = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
+std::optional<TextureId> Image::BatchTexture() const {
+  const Sprite* s = GetSprite();
+  return s ? s->texture : 0;
+}
+
 void Image::Populate(UiBatch& batch, const GraphicDraw& draw) {
   const Sprite* s = GetSprite();
   if (!sprite.empty() && !s) return;  // a missing picture draws nothing rather than a white block

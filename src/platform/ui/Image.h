@@ -30,7 +30,7 @@ class Image final : public Graphic {
   static auto Fields() {
     return std::tuple_cat(
         GraphicFields(),
-        std::tuple{Field{"sprite", &Image::sprite}, Field{"type", &Image::type},
+        std::tuple{Field{"sprite", &Image::sprite}, Field{"imageType", &Image::type},
                    Field{"fillMethod", &Image::fillMethod}, Field{"fillOrigin", &Image::fillOrigin},
                    Field{"fillAmount", &Image::fillAmount}, Field{"fillClockwise", &Image::fillClockwise},
                    Field{"preserveAspect", &Image::preserveAspect}});
@@ -60,6 +60,7 @@ class Image final : public Graphic {
 
   Vector2 PreferredSize() const override { return SpriteSize(); }
   void Populate(UiBatch& batch, const GraphicDraw& draw) override;
+  std::optional<TextureId> BatchTexture() const override;
 
  private:
   void PopulateRadial(UiBatch& batch, const GraphicDraw& draw, const platform::Rect& r, TextureId texture);

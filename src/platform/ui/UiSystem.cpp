@@ -156,11 +156,33 @@ Graphic* UiSystem::Raycast(Vector2 screen) {
 }
 
 void UiSystem::PumpInput() {
-  if (events.Pending() > 0)
-    events.Dispatch();  // each report lays the interface out afresh
-  else if (!drawnSinceInput)
-    Layout();  // headless: nobody drew, so the layout is done here
+  if (!drawnSinceInput) Layout();  // headless: nobody drew, so the layout is done here
   drawnSinceInput = false;
+  if (events.Pending() > 0) events.Dispatch();  // presses lay the interface out afresh
+}
+
+void UiSystem::SortForBatching(std::size_t begin, std::size_t end) {
+  // Each graphic goes after everything earlier that it overlaps, one step later when their
+  // textures differ; graphics of one step never overlap unless they share a texture, so they
+  // may be drawn in texture order. Quadratic, so long runs keep their order.
+  constexpr std::size_t MaxRun = 256;
+  if (end - begin < 3 || end - begin > MaxRun) return;
+  for (std::size_t i = begin; i < end; ++i) {
+    Drawn& d = drawList[i];
+    const Rect& bounds = items[d.item].bounds;
+    d.depth = 0;
+    for (std::size_t j = begin; j < i; ++j) {
+      const Drawn& e = drawList[j];
+      if (!bounds.Overlaps(items[e.item].bounds)) continue;
+      d.depth = std::max(d.depth, e.depth + (e.key == d.key ? 0u : 1u));
+    }
+  }
+  std::sort(drawList.begin() + static_cast<std::ptrdiff_t>(begin), drawList.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const Drawn& a, const Drawn& b) {
+              if (a.depth != b.depth) return a.depth < b.depth;
+              if (a.key != b.key) return a.key < b.key;
+              return a.item < b.item;
+            });
 }
 
 void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
@@ -168,23 +190,39 @@ void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
   Layout();
   stats.drawn = 0;
   stats.drawCalls = 0;
-  if (items.empty()) return;
-  RenderWorld& world = RenderWorld::Of(*engine);
   const Vector2 size = ContentSize();
   const Rect screen{0, 0, size.x, size.y};
-  batch.Begin(backend, content, size);
-  int clip = -1;
-  for (const Item& item : items) {
+  drawList.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
     Color color = Multiply(item.graphic->GetColor(), item.graphic->Tint());
     color.a *= item.alpha;
     if (color.a <= 0) continue;
     const Rect& area = item.clip >= 0 ? clips[static_cast<std::size_t>(item.clip)] : screen;
     if (!item.bounds.Overlaps(area)) continue;  // scrolled out of view, or off the screen
+    const std::optional<TextureId> texture = item.graphic->BatchTexture();
+    const std::uint64_t key = texture ? *texture : (std::uint64_t{1} << 32) + i;
+    drawList.push_back({static_cast<std::uint32_t>(i), 0, key, color});
+  }
+  if (drawList.empty()) return;
+  for (std::size_t begin = 0; begin < drawList.size();) {
+    std::size_t end = begin + 1;
+    const int clip = items[drawList[begin].item].clip;
+    while (end < drawList.size() && items[drawList[end].item].clip == clip) ++end;
+    SortForBatching(begin, end);
+    begin = end;
+  }
+
+  RenderWorld& world = RenderWorld::Of(*engine);
+  batch.Begin(backend, content, size);
+  int clip = -1;
+  for (const Drawn& d : drawList) {
+    const Item& item = items[d.item];
     if (item.clip != clip) {
       clip = item.clip;
       batch.SetClip(clip >= 0 ? &clips[static_cast<std::size_t>(clip)] : nullptr);
     }
-    const GraphicDraw draw{item.toScreen, item.rect, color, item.canvasScale * batch.PixelsPerPoint(),
+    const GraphicDraw draw{item.toScreen, item.rect, d.color, item.canvasScale * batch.PixelsPerPoint(),
                            item.canvasScale, world};
     item.graphic->Populate(batch, draw);
     ++stats.drawn;

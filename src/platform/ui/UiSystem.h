@@ -100,6 +100,14 @@ class UiSystem final : public EngineService, public RenderOverlay {
   std::vector<Canvas*> canvases;  // enabled; sorted at layout
   std::vector<Item> items;        // graphics in drawing order
   std::vector<Rect> clips;        // screen rectangles
+  struct Drawn {
+    std::uint32_t item;
+    std::uint32_t depth;  // batches drawn before it that it overlaps
+    std::uint64_t key;    // its texture, or a key of its own
+    Color color;
+  };
+  void SortForBatching(std::size_t begin, std::size_t end);
+  std::vector<Drawn> drawList;
   UiBatch batch;
   UiStats stats;
   std::uint64_t lastSerial = 0;

@@ -227,6 +227,38 @@ TEST_F(UiDraw, ButtonsAndTogglesShowTheirState) {
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
+TEST_F(UiDraw, BatchingByTextureKeepsWhatOverlapsInOrder) {
+  // a and c share the "square" texture and may share a batch; b (plain) lies over a, and d
+  // ("square" again) over b, so neither may move past the other.
+  Image& a = scene.AddImage("a", nullptr, {20, 80}, {30, 30});
+  a.SetSprite("square");
+  scene.AddImage("b", nullptr, {35, 80}, {30, 30}, Red);
+  Image& c = scene.AddImage("c", nullptr, {75, 130}, {20, 20});
+  c.SetSprite("square");
+  Image& d = scene.AddImage("d", nullptr, {50, 80}, {10, 10});
+  d.SetSprite("square");
+  scene.Step();
+  EXPECT_TRUE(IsWhite(At(10, 80))) << "a";
+  EXPECT_TRUE(IsRed(At(30, 80))) << "b over a";
+  EXPECT_TRUE(IsWhite(At(50, 80))) << "d over b";
+  EXPECT_TRUE(IsRed(At(42, 80)));
+  EXPECT_TRUE(IsWhite(At(75, 130))) << "c";
+  EXPECT_EQ(scene.ui.Stats().drawn, 4);
+  EXPECT_EQ(scene.ui.Stats().drawCalls, 3) << "a and c together";
+}
+
+TEST_F(UiDraw, ATurnedObjectIsDrawnAndPressedTurned) {
+  // A 60 x 10 needle turned a quarter about its centre stands 10 x 60.
+  Image& needle = scene.AddImage("needle", nullptr, {45, 80}, {60, 10}, Green);
+  needle.Object().GetTransform().SetLocalRotation(Quaternion::Euler({0, 0, 90}));
+  scene.Step();
+  EXPECT_TRUE(IsGreen(At(45, 105)));
+  EXPECT_TRUE(IsGreen(At(45, 55)));
+  EXPECT_TRUE(IsBlue(At(70, 80)));
+  EXPECT_EQ(scene.ui.Raycast({45, 105}), &needle);
+  EXPECT_EQ(scene.ui.Raycast({70, 80}), nullptr);
+}
+
 class UiText : public UiDraw {
  protected:
   UiText() {
