@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/GameData.h"
+#include "core/MoneyType.h"
+#include "platform/AnimationCurve.h"
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/Event.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace platform {
+class DataIssues;
+namespace ui {
+class Canvas;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace platform
+
+namespace UI {
+
+// The on-screen counter of one currency, and the place where income announced with a position
+// becomes part of the balance: for each announcement of its currency it flies a coin from where
+// the money was earned to its picture and credits the amount when the coin arrives (or at once
+// without animation or canvas). So each currency needs exactly one enabled display: with none the
+// income is lost, with two it is credited twice.
+//
+// Coins come from the object pool (objects named "Money" under the canvas, showing the counter's
+// picture at its native size) and go back to it on arrival, so a steady stream of sales creates
+// no objects. A coin in flight credits its own amount exactly once, even if the display is
+// disabled meanwhile.
+class MoneyController final : public platform::Component {
+ public:
+  static constexpr std::string_view TypeName = "MoneyController";
+  static auto Fields() {
+    return std::tuple{platform::Field{"moneyImage", &MoneyController::moneyImage},
+                      platform::Field{"moneyText", &MoneyController::moneyText},
+                      platform::Field{"moneyType", &MoneyController::moneyType},
+                      platform::Field{"useMoneyAnimation", &MoneyController::useMoneyAnimation},
+                      platform::Field{"animationMoveCurve", &MoneyController::animationMoveCurve},
+                      platform::Field{"animationTime", &MoneyController::animationTime}};
+  }
+  void Validate(platform::DataIssues& issues) const;
+
+  // The counter's text for an amount: up to 1000 the whole number (halves to even), above it the
+  // short form of the number abbreviation.
+  static std::string FormatAmount(float amount);
+
+  float Money() const { return money; }
+  const platform::ui::Canvas* GetCanvas() const { return canvas.Get(); }
+
+  void SetMoneyImage(platform::ui::Image* value);
+  void SetMoneyText(platform::ui::Text* value);
+  void SetMoneyType(MoneyType value) { moneyType = value; }
+  void SetUseMoneyAnimation(bool value) { useMoneyAnimation = value; }
+  void SetAnimationMoveCurve(platform::AnimationCurve value) { animationMoveCurve = std::move(value); }
+  void SetAnimationTime(float value) { animationTime = value; }
+
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  void SetMoney(float value);
+  void FindCanvas();
+  void OnMoneyChange(float newMoneyAmount, MoneyType type);
+  void OnMoneyChangeWithAnimation(platform::Vector3 position, bool worldPos, float cost, float initialScale,
+                                  MoneyType type);
+  platform::ui::Image* CoinTemplate();
+  // Hook for the MoneyIncrease sound once the sound catalogue exists; a missing sound is
+  // skipped, so playing nothing is right until then.
+  void PlayIncreaseSound() {}
+
+  platform::Handle<platform::ui::Image> moneyImage;
+  platform::Handle<platform::ui::Text> moneyText;
+  MoneyType moneyType = MoneyType::Money;
+  bool useMoneyAnimation = true;
+  platform::AnimationCurve animationMoveCurve;  // no keys: straight timing
+  float animationTime = 1;
+
+  platform::Handle<platform::ui::Canvas> canvas;
+  float money = 0;
+  platform::Handle<platform::ui::Image> coinTemplate;
+  platform::EventToken moneyChangeToken;
+  platform::EventToken animationToken;
+};
+
+}  // namespace UI
