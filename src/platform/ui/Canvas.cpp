@@ -24,12 +24,18 @@ Vector2 Canvas::Size() const {
 
 Rect Canvas::LocalRect() const { return Rect::FromCenter({0, 0}, Size()); }
 
+bool Canvas::IsRootCanvas() const {
+  for (const SceneObject* o = Object().Parent(); o; o = o->Parent())
+    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return false;
+  return true;
+}
+
 void Canvas::OnEnable() {
   RectTransform& rect = RectTransform::Require(Object());
   rect.canvas = this;
   serial = UiSystem::Of(GetEngine()).NextSerial();
   UiSystem::Of(GetEngine()).Add(*this);
-  Drive();
+  if (IsRootCanvas()) Drive();
 }
 
 void Canvas::OnDisable() {

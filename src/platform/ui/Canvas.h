@@ -36,6 +36,8 @@ class Canvas final : public Component {
   Vector2 Size() const;       // canvas units
   Vector2 ScreenSize() const; // screen points: Size() times ScaleFactor()
   Rect LocalRect() const;     // its rectangle in its own units, centred on the pivot
+  // No enabled canvas above it: it covers the screen (a nested one is part of the outer tree).
+  bool IsRootCanvas() const;
 
   void OnEnable() override;
   void OnDisable() override;

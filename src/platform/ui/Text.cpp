@@ -137,6 +137,8 @@ Vector2 Text::PreferredSize() const {
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
   const float unitsPerPixel = fontSize / static_cast<float>(pixels);
+  if (font == measuredFont && pixels == measuredPixels && lineSpacing == measuredSpacing && text == measuredText)
+    return measuredSize * unitsPerPixel;
   int widest = 0, count = 0;
   const std::string_view all = text;
   for (std::size_t start = 0; start <= all.size(); ++count) {
@@ -147,7 +149,12 @@ Vector2 Text::PreferredSize() const {
   }
   const float line = static_cast<float>(font->LineHeight(pixels));
   const float height = line * lineSpacing * static_cast<float>(count - 1) + line;
-  return {static_cast<float>(widest) * unitsPerPixel, height * unitsPerPixel};
+  measuredText = text;
+  measuredPixels = pixels;
+  measuredFont = font;
+  measuredSpacing = lineSpacing;
+  measuredSize = {static_cast<float>(widest), height};  // pixels
+  return measuredSize * unitsPerPixel;
 }
 
 void Text::Populate(UiBatch& batch, const GraphicDraw& draw) {

@@ -87,6 +87,12 @@ class Text final : public Graphic {
   float brokenWidth = -1;
   HorizontalOverflow brokenOverflow = HorizontalOverflow::Wrap;
   const Font* brokenFont = nullptr;
+  // The preferred size, measured again only when the text, its raster size or the font change.
+  mutable std::string measuredText;
+  mutable int measuredPixels = 0;
+  mutable const Font* measuredFont = nullptr;
+  mutable float measuredSpacing = 0;
+  mutable Vector2 measuredSize;
 };
 
 }  // namespace platform::ui

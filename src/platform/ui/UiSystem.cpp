@@ -28,12 +28,6 @@ Affine2 WorldOf(const SceneObject* object) {
   return m;
 }
 
-bool NestedInCanvas(const Canvas& canvas) {
-  for (const SceneObject* o = canvas.Object().Parent(); o; o = o->Parent())
-    if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return true;
-  return false;
-}
-
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
@@ -80,7 +74,7 @@ void UiSystem::Layout() {
       std::swap(canvases[k], canvases[k - 1]);
     }
   for (Canvas* canvas : canvases) {
-    if (NestedInCanvas(*canvas)) continue;
+    if (!canvas->IsRootCanvas()) continue;
     LayoutCanvas(*canvas);
     ++stats.canvases;
   }

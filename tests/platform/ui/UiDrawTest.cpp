@@ -8,6 +8,7 @@
 #include "platform/render/SoftwareBackend.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -306,6 +307,29 @@ TEST_F(UiText, LatinTextBreaksBetweenWordsAndAtLineBreaks) {
   text.SetHorizontalOverflow(HorizontalOverflow::Overflow);
   scene.Step();
   EXPECT_EQ(text.Lines(), (std::vector<std::string>{"Buy more ore now", "Get"}));
+}
+
+TEST_F(UiText, ALayoutGroupSizesTextsAndPicturesToTheirContent) {
+  // A price beside its currency picture, pushed to the right of an 80 x 40 row.
+  RectTransform& row = scene.Add("price", nullptr, {0, 0}, {0, 0}, {0, 0}, {5, 60}, {80, 40});
+  auto& group = row.Object().AddComponent<HorizontalLayoutGroup>();
+  group.SetChildAlignment(TextAnchor::MiddleRight);
+  group.SetControlChildWidth(true);
+  group.SetSpacing(4);
+  RectTransform& label = scene.Add("label", &row.Object(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {10, 20});
+  Text& text = label.Object().AddComponent<Text>();
+  text.SetText("1.5K");
+  text.SetFontSize(14);
+  Image& coin = scene.AddImage("coin", &row.Object(), {}, {10, 10});
+  coin.SetSprite("square");
+  coin.GetRectTransform().SetSizeDelta({10, 10});
+  scene.Step();
+  const float textWidth = static_cast<float>(font->Measure("1.5K", 14).width);
+  EXPECT_NEAR(coin.GetRectTransform().WorldRect().xMax, 85, 1e-3f);
+  EXPECT_NEAR(coin.GetRectTransform().Size().x, 100, 1e-3f) << "the picture's own width";
+  EXPECT_NEAR(label.WorldRect().Width(), textWidth, 1e-3f);
+  EXPECT_NEAR(label.WorldRect().xMax, 85 - 100 - 4, 1e-3f);
+  EXPECT_NEAR(label.Size().y, 20, 1e-3f) << "heights left alone";
 }
 
 }  // namespace
