@@ -34,6 +34,9 @@
 #include "runtime/MaterialColorChanger.h"
 #include "runtime/NoFog.h"
 #include "runtime/Timer.h"
+#include "platform/ui/UiComponents.h"
+#include "screens/TouchArea.h"
+#include "ui/MoneyController.h"
 
 #include <fmt/format.h>
 
@@ -96,6 +99,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<platform::WorldText>();
   registry.AddComponent<platform::PhysicsBody>();
   registry.AddComponent<platform::BoxCollider>();
+  platform::ui::RegisterUiComponents(registry);
   // Game components.
   registry.AddComponent<DeleteAllData>();
   registry.AddComponent<Game::MoneyManager>();
@@ -109,6 +113,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedWorldText>();
   registry.AddComponent<Utilities::MaterialColorChanger>();
   registry.AddComponent<Utilities::NoFog>();
+  registry.AddComponent<Game::GameScreen::TouchArea>();
+  registry.AddComponent<UI::MoneyController>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();

@@ -8,6 +8,8 @@
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <string>
 #include <string_view>
@@ -17,9 +19,7 @@ namespace platform {
 class DataIssues;
 namespace ui {
 class Canvas;
-class Image;
-class Text;
-}  // namespace ui
+}
 }  // namespace platform
 
 namespace UI {
