@@ -13,10 +13,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "runtime/CanvasUtils.h"
+#include "scene/GameScene.h"
+#include "screens/TouchArea.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -187,6 +190,38 @@ TEST_F(MoneyControllerTest, WithoutAMainCameraAWorldIncomeIsCreditedAtOnceRather
   GameData::IncreaseMoney(8, MoneyType::Money, Vector3{0, 0, 0}, 0, true);
   EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 8);
   EXPECT_EQ(log.Count("credited without its coin"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own scene: its counter credits a sale after the flight and its touch surface hears
+// taps everywhere, the counter included (the counter's graphics do not catch the pointer).
+TEST(MoneyControllerScene, TheScenesCounterCreditsASaleAndLetsTapsThroughToTheTouchSurface) {
+  testing_support::TestWorld world;
+  scene::GameScene::Load(world.Engine(), std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets");
+  world.Step();
+  auto* touch = world.Engine().GetScene().FindObjectOfType<Game::GameScreen::TouchArea>();
+  ASSERT_NE(touch, nullptr);
+  int taps = 0;
+  touch->MouseButtonClick.Subscribe([&](Vector3) { ++taps; });
+
+  auto& events = platform::ui::UiSystem::Of(world.Engine()).Events();
+  const platform::Vector2 size = platform::ui::UiSystem::Of(world.Engine()).ContentSize();
+  for (platform::Vector2 at : {platform::Vector2{size.x / 2, size.y / 2}, platform::Vector2{size.x / 2, size.y - 45}}) {
+    events.PointerDown(at);
+    events.PointerUp(at);
+    world.Step();
+  }
+  EXPECT_EQ(taps, 2);
+
+  const float before = GameData::GetMoney(MoneyType::Money);
+  GameData::IncreaseMoney(25, MoneyType::Money, Vector3{0, 0, 0}, 0, true);
+  world.RunFor(0.7);
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), before);
+  world.RunFor(0.2);
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), before + 25);
 }
 
 }  // namespace
