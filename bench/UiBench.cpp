@@ -35,7 +35,7 @@ constexpr int Rows = 100;
 constexpr float RowWidth = 120, Spacing = 10;
 
 std::filesystem::path WriteSprite(const std::string& name, const std::string& body) {
-  const auto file = std::filesystem::temp_directory_path() / ("oreworks_bench_ui_" + name + ".svg");
+  auto file = std::filesystem::temp_directory_path() / ("oreworks_bench_ui_" + name + ".svg");
   std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)" << body << "</svg>";
   return file;
 }
@@ -71,7 +71,8 @@ ScrollView& BuildBottomList(Engine& engine) {
   scroll.SetContent(&content);
   for (int i = 0; i < Rows; ++i) {
     const float x = Spacing + RowWidth / 2 + static_cast<float>(i) * (RowWidth + Spacing);
-    RectTransform& row = Add(engine, "Row", content.Object(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, {RowWidth, 200});
+    RectTransform& row =
+        Add(engine, "Row", content.Object(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {x, 0}, {RowWidth, 200});
     row.Object().AddComponent<Image>().SetSprite("row");
     RectTransform& icon = Add(engine, "Icon", row.Object(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {64, 64});
     auto& iconImage = icon.Object().AddComponent<Image>();

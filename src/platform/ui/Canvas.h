@@ -32,10 +32,10 @@ class Canvas final : public Component {
   // Canvas units per world unit of a sprite, for native sizes of pictures.
   float ReferencePixelsPerUnit() const { return referencePixelsPerUnit; }
 
-  float ScaleFactor() const;  // screen points per canvas unit
-  Vector2 Size() const;       // canvas units
-  Vector2 ScreenSize() const; // screen points: Size() times ScaleFactor()
-  Rect LocalRect() const;     // its rectangle in its own units, centred on the pivot
+  float ScaleFactor() const;   // screen points per canvas unit
+  Vector2 Size() const;        // canvas units
+  Vector2 ScreenSize() const;  // screen points: Size() times ScaleFactor()
+  Rect LocalRect() const;      // its rectangle in its own units, centred on the pivot
   // No enabled canvas above it: it covers the screen (a nested one is part of the outer tree).
   bool IsRootCanvas() const;
 

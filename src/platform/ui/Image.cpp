@@ -22,8 +22,8 @@ namespace {
 // the top.
 struct UvMap {
   platform::Rect r;
-  float u(float x) const { return r.Width() > 0 ? (x - r.xMin) / r.Width() : 0; }
-  float v(float y) const { return r.Height() > 0 ? (r.yMax - y) / r.Height() : 0; }
+  float U(float x) const { return r.Width() > 0 ? (x - r.xMin) / r.Width() : 0; }
+  float V(float y) const { return r.Height() > 0 ? (r.yMax - y) / r.Height() : 0; }
 };
 
 }  // namespace
@@ -125,8 +125,8 @@ void Image::Populate(UiBatch& batch, const GraphicDraw& draw) {
   const UvMap uv{r};
   const Vector2 corners[4] = {draw.toScreen.Apply({part.xMin, part.yMin}), draw.toScreen.Apply({part.xMax, part.yMin}),
                               draw.toScreen.Apply({part.xMax, part.yMax}), draw.toScreen.Apply({part.xMin, part.yMax})};
-  batch.AddQuad(texture, corners, Rgba8::From(draw.color), uv.u(part.xMin), uv.v(part.yMax), uv.u(part.xMax),
-                uv.v(part.yMin));
+  batch.AddQuad(texture, corners, Rgba8::From(draw.color), uv.U(part.xMin), uv.V(part.yMax), uv.U(part.xMax),
+                uv.V(part.yMin));
 }
 
 void Image::PopulateRadial(UiBatch& batch, const GraphicDraw& draw, const platform::Rect& r, TextureId texture) {
@@ -153,7 +153,7 @@ void Image::PopulateRadial(UiBatch& batch, const GraphicDraw& draw, const platfo
   const UiBatch::Space space = batch.Reserve(texture, count + 1, (count - 1) * 3);
   const auto put = [&](int index, Vector2 local) {
     const Vector2 p = batch.ToOutput(draw.toScreen.Apply(local));
-    space.vertices[index] = {p.x, p.y, color, uv.u(local.x), uv.v(local.y)};
+    space.vertices[index] = {p.x, p.y, color, uv.U(local.x), uv.V(local.y)};
   };
   put(0, centre);
   for (int k = 0; k < count; ++k) {
@@ -163,9 +163,10 @@ void Image::PopulateRadial(UiBatch& batch, const GraphicDraw& draw, const platfo
     put(k + 1, {centre.x + dx * reach * half.x, centre.y + dy * reach * half.y});
   }
   for (int k = 0; k + 1 < count; ++k) {
-    space.indices[k * 3] = space.first;
-    space.indices[k * 3 + 1] = space.first + k + 1;
-    space.indices[k * 3 + 2] = space.first + k + 2;
+    int* triangle = space.indices + static_cast<std::ptrdiff_t>(k) * 3;
+    triangle[0] = space.first;
+    triangle[1] = space.first + k + 1;
+    triangle[2] = space.first + k + 2;
   }
 }
 

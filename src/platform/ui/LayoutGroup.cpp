@@ -8,9 +8,11 @@ namespace platform::ui {
 
 namespace {
 
+// 0 for left or upper, 0.5 for centre or middle, 1 for right or lower.
 float Fraction(TextAnchor a, bool horizontal) {
+  static constexpr float steps[3] = {0, 0.5f, 1};
   const int i = static_cast<int>(a);
-  return horizontal ? static_cast<float>(i % 3) / 2 : static_cast<float>(i / 3) / 2;
+  return steps[horizontal ? i % 3 : i / 3];
 }
 
 }  // namespace

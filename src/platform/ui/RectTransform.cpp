@@ -177,7 +177,8 @@ void RectTransform::SetOffsetMax(Vector2 value) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const Rect parent = ParentRectNow();
   const int i = static_cast<int>(axis);
-  const float span = i == 0 ? parent.Width() * (anchorMax.x - anchorMin.x) : parent.Height() * (anchorMax.y - anchorMin.y);
+  const float span =
+      i == 0 ? parent.Width() * (anchorMax.x - anchorMin.x) : parent.Height() * (anchorMax.y - anchorMin.y);
   Vector2 value = sizeDelta;
   (i == 0 ? value.x : value.y) = size - span;
   SetSizeDelta(value);

@@ -231,7 +231,8 @@ void ScrollView::OnScroll(const PointerEvent& event) {
   scrolling = true;
   scrollTo.reset();
   Vector2 position = c->AnchoredPosition() + delta * scrollSensitivity;
-  if (movementType == MovementType::Clamped) position = position + CalculateOffset(view, bounds, position - c->AnchoredPosition());
+  if (movementType == MovementType::Clamped)
+    position = position + CalculateOffset(view, bounds, position - c->AnchoredPosition());
   SetContentPosition(position);
 }
 

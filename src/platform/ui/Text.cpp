@@ -26,10 +26,14 @@ std::size_t CodepointLength(unsigned char lead) {
 char32_t Decode(std::string_view s, std::size_t at, std::size_t length) {
   const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[at + i])); };
   switch (length) {
-    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    case 4: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-    default: return byte(0);
+    case 2:
+      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    case 4:
+      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+    default:
+      return byte(0);
   }
 }
 
@@ -49,9 +53,11 @@ std::string_view TrimLeft(std::string_view s) {
   return s;
 }
 
+// 0 for left or upper, 0.5 for centre or middle, 1 for right or lower.
 float Fraction(TextAnchor a, bool horizontal) {
+  static constexpr float steps[3] = {0, 0.5f, 1};
   const int i = static_cast<int>(a);
-  return horizontal ? static_cast<float>(i % 3) / 2 : static_cast<float>(i / 3) / 2;  // 0 left/upper .. 1
+  return steps[horizontal ? i % 3 : i / 3];
 }
 
 }  // namespace

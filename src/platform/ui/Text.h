@@ -40,12 +40,11 @@ class Text final : public Graphic {
  public:
   static constexpr std::string_view TypeName = "Text";
   static auto Fields() {
-    return std::tuple_cat(GraphicFields(),
-                          std::tuple{Field{"text", &Text::text}, Field{"fontSize", &Text::fontSize},
-                                     Field{"alignment", &Text::alignment},
-                                     Field{"horizontalOverflow", &Text::horizontalOverflow},
-                                     Field{"verticalOverflow", &Text::verticalOverflow},
-                                     Field{"lineSpacing", &Text::lineSpacing}});
+    return std::tuple_cat(
+        GraphicFields(),
+        std::tuple{Field{"text", &Text::text}, Field{"fontSize", &Text::fontSize}, Field{"alignment", &Text::alignment},
+                   Field{"horizontalOverflow", &Text::horizontalOverflow},
+                   Field{"verticalOverflow", &Text::verticalOverflow}, Field{"lineSpacing", &Text::lineSpacing}});
   }
   void Validate(DataIssues& issues) const;
 
@@ -81,7 +80,6 @@ class Text final : public Graphic {
 
   // Line breaking is redone only when one of these changes.
   std::vector<std::string> lines;
-  std::size_t lineCount = 0;
   std::string brokenText;
   int brokenPixels = 0;
   float brokenWidth = -1;
@@ -118,6 +116,5 @@ struct platform::EnumNames<platform::ui::HorizontalOverflow> {
 template <>
 struct platform::EnumNames<platform::ui::VerticalOverflow> {
   static constexpr std::array<std::pair<platform::ui::VerticalOverflow, std::string_view>, 2> Names{
-      {{platform::ui::VerticalOverflow::Truncate, "Truncate"},
-       {platform::ui::VerticalOverflow::Overflow, "Overflow"}}};
+      {{platform::ui::VerticalOverflow::Truncate, "Truncate"}, {platform::ui::VerticalOverflow::Overflow, "Overflow"}}};
 };

@@ -18,9 +18,7 @@ class UiBatch {
   void Begin(RenderBackend& backend, const PixelRect& content, Vector2 points);
   void End();
 
-  Vector2 ToOutput(Vector2 screen) const {
-    return {originX + screen.x * scaleX, originY - screen.y * scaleY};
-  }
+  Vector2 ToOutput(Vector2 screen) const { return {originX + screen.x * scaleX, originY - screen.y * scaleY}; }
   float PixelsPerPoint() const { return scaleY; }
 
   // Room for one primitive; indices count from `first`. Valid until the next Reserve.
@@ -32,8 +30,8 @@ class UiBatch {
   Space Reserve(TextureId texture, int vertexCount, int indexCount);
   // A quad from screen corners lower-left, lower-right, upper-right, upper-left; (u0, v0) is the
   // texture coordinate of the upper-left corner, (u1, v1) of the lower-right.
-  void AddQuad(TextureId texture, const Vector2 (&corners)[4], Rgba8 color, float u0 = 0, float v0 = 0,
-               float u1 = 1, float v1 = 1);
+  void AddQuad(TextureId texture, const Vector2 (&corners)[4], Rgba8 color, float u0 = 0, float v0 = 0, float u1 = 1,
+               float v1 = 1);
   // Limits what follows to a screen rectangle (null: the content area).
   void SetClip(const Rect* screen);
   int DrawCalls() const { return drawCalls; }

@@ -108,7 +108,8 @@ void UiSystem::Walk(SceneObject& object, const State& parent) {
   } else {
     s.rect = {};  // not an interface object: its children hang from a point
   }
-  if (rt) Visit(object, s);
+  if (rt)
+    Visit(object, s);
   else
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), s);
 }
@@ -159,8 +160,8 @@ void UiSystem::SortForBatching(std::size_t begin, std::size_t end) {
   // Each graphic goes after everything earlier that it overlaps, one step later when their
   // textures differ; graphics of one step never overlap unless they share a texture, so they
   // may be drawn in texture order. Quadratic, so long runs keep their order.
-  constexpr std::size_t MaxRun = 256;
-  if (end - begin < 3 || end - begin > MaxRun) return;
+  constexpr std::size_t maxRun = 256;
+  if (end - begin < 3 || end - begin > maxRun) return;
   for (std::size_t i = begin; i < end; ++i) {
     Drawn& d = drawList[i];
     const Rect& bounds = items[d.item].bounds;
@@ -216,7 +217,7 @@ void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
       clip = item.clip;
       batch.SetClip(clip >= 0 ? &clips[static_cast<std::size_t>(clip)] : nullptr);
     }
-    const GraphicDraw draw{item.toScreen, item.rect, d.color, item.canvasScale * batch.PixelsPerPoint(),
+    const GraphicDraw draw{item.toScreen,    item.rect, d.color, item.canvasScale * batch.PixelsPerPoint(),
                            item.canvasScale, world};
     item.graphic->Populate(batch, draw);
     ++stats.drawn;

@@ -84,7 +84,8 @@ TEST_F(UiDraw, AScrollViewClipsItsContentForDrawingAndForThePointer) {
   // A 60 x 60 view in the middle (x 15..75, y 50..110) onto a 200 x 200 red content.
   Image& view = scene.AddImage("view", nullptr, {45, 80}, {60, 60}, {0, 0, 0, 0});
   auto& scroll = view.Object().AddComponent<ScrollView>();
-  RectTransform& content = scene.Add("content", &view.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
+  RectTransform& content =
+      scene.Add("content", &view.Object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200});
   content.Object().AddComponent<Image>().SetColor(Red);
   scroll.SetContent(&content);
   scene.Step();
@@ -138,12 +139,9 @@ TEST_F(UiDraw, RadialFillsSweepFromTheirOrigin) {
     const char* quadrants;  // upper-right, upper-left, lower-left, lower-right: 1 lit
   };
   const Case cases[] = {
-      {FillOrigin::Top, true, 0.25f, "1000"},
-      {FillOrigin::Top, false, 0.25f, "0100"},
-      {FillOrigin::Bottom, true, 0.75f, "1110"},
-      {FillOrigin::Right, false, 0.5f, "1100"},
-      {FillOrigin::Left, true, 1, "1111"},
-      {FillOrigin::Left, true, 0, "0000"},
+      {FillOrigin::Top, true, 0.25f, "1000"},    {FillOrigin::Top, false, 0.25f, "0100"},
+      {FillOrigin::Bottom, true, 0.75f, "1110"}, {FillOrigin::Right, false, 0.5f, "1100"},
+      {FillOrigin::Left, true, 1, "1111"},       {FillOrigin::Left, true, 0, "0000"},
   };
   const Vector2 probes[4] = {{55, 90}, {35, 90}, {35, 70}, {55, 70}};
   for (const Case& c : cases) {

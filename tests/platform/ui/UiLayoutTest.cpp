@@ -27,7 +27,13 @@ TEST(UiRectTransform, AnchorsPivotAndSizePlaceTheRectangleInItsParent) {
       {"stretched, 10 in from each edge", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {80, 390, 460, 570}},
       {"the upper-right corner, 5 in", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {50, 50}, {415, 525, 465, 575}},
       {"a bar along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 30}, {70, 390, 470, 420}},
-      {"pivot at its upper-left, on the middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {40, 20}, {270, 460, 310, 480}},
+      {"pivot at its upper-left, on the middle",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 1},
+       {0, 0},
+       {40, 20},
+       {270, 460, 310, 480}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,8 +71,8 @@ TEST(UiCanvasScaler, TheCanvasKeepsItsReferenceProportionsOnAnyScreen) {
   };
   const Case cases[] = {
       {{1080, 1920}, 0, 2, {540, 960}},
-      {{540, 1200}, 0, 1, {540, 1200}},           // a taller phone keeps the width
-      {{1080, 1440}, 1, 1.5f, {720, 960}},        // a wider screen keeps the height
+      {{540, 1200}, 0, 1, {540, 1200}},     // a taller phone keeps the width
+      {{1080, 1440}, 1, 1.5f, {720, 960}},  // a wider screen keeps the height
       {{1080, 960}, 0.5f, std::sqrt(2.0f), {1080 / std::sqrt(2.0f), 960 / std::sqrt(2.0f)}},
   };
   for (const Case& c : cases) {
@@ -172,7 +178,8 @@ TEST(UiVerticalLayoutGroup, StacksChildrenFromTheTop) {
   for (int i = 0; i < 3; ++i)
     tabs.push_back(&scene.Add("tab", &column.Object(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {80, 60}));
   scene.Step();
-  for (int i = 0; i < 3; ++i) ExpectRect(tabs[static_cast<std::size_t>(i)]->WorldRect(), {10, 240.0f - 70 * i, 90, 300.0f - 70 * i});
+  for (int i = 0; i < 3; ++i)
+    ExpectRect(tabs[static_cast<std::size_t>(i)]->WorldRect(), {10, 240.0f - 70 * i, 90, 300.0f - 70 * i});
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ class UiScene {
   void Step(int frames = 1) { world.Step(frames); }
 
   // An interface object under parent (the canvas when null).
-  RectTransform& Add(const std::string& name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                     Vector2 pivot, Vector2 anchored, Vector2 size) {
+  RectTransform& Add(const std::string& name, SceneObject* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 anchored, Vector2 size) {
     SceneObject& o = world.Engine().CreateObject(name, parent ? parent : &canvas->Object());
     RectTransform& r = o.AddComponent<RectTransform>();
     r.SetAnchors(anchorMin, anchorMax);
