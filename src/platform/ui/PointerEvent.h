@@ -17,7 +17,9 @@ struct PointerEvent {
   Vector2 scrollDelta;         // wheel steps; positive y is away from the user
   int button = 1;              // 1 left, 2 middle, 3 right
   bool dragging = false;       // the press has moved beyond the drag threshold
-  SceneObject* hit = nullptr;  // the raycast target under the pointer at this report, if any
+  // The raycast target under the pointer at a press, a release or a wheel step (null for moves,
+  // which are not raycast, and where nothing is under the pointer).
+  SceneObject* hit = nullptr;
 };
 
 }  // namespace platform::ui
