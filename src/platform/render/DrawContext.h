@@ -2,6 +2,7 @@
 
 #include "platform/Math.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/TriangleBatch.h"
 
 #include <optional>
 #include <vector>
@@ -31,12 +32,10 @@ class DrawContext {
 
   // Room for one primitive: vertexCount vertices and indexCount indices, the indices counted
   // from `first` (the batch index of the first new vertex). Valid until the next Reserve.
-  struct Space {
-    Vertex* vertices;
-    int* indices;
-    int first;
-  };
-  Space Reserve(TextureId texture, int vertexCount, int indexCount);
+  using Space = TriangleBatch::Space;
+  Space Reserve(TextureId texture, int vertexCount, int indexCount) {
+    return batch.Reserve(texture, vertexCount, indexCount);
+  }
   // A textured or plain quad from world corners given counter-clockwise from the bottom-left;
   // (u0, v0) is the texture coordinate of the top-left corner, (u1, v1) of the bottom-right.
   void AddQuad(TextureId texture, const Vector3 (&corners)[4], Rgba8 color, float u0 = 0, float v0 = 0, float u1 = 1,
@@ -44,20 +43,16 @@ class DrawContext {
 
   // Limits what follows to rect (output pixels); null: the content area.
   void SetClip(const PixelRect* rect);
-  void Flush();
-  int DrawCalls() const { return drawCalls; }
-  void ResetDrawCalls() { drawCalls = 0; }
+  void Flush() { batch.Flush(); }
+  int DrawCalls() const { return batch.DrawCalls(); }
+  void ResetDrawCalls() { batch.ResetDrawCalls(); }
 
  private:
   RenderBackend& backend;
   RenderWorld& world;
   PixelRect content;
-  std::optional<PixelRect> clip;
   float pixelsPerUnit = 1, cameraX = 0, cameraY = 0, originX = 0, originY = 0;
-  TextureId batchTexture = 0;
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  int drawCalls = 0;
+  TriangleBatch batch;
 };
 
 }  // namespace platform

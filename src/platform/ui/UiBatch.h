@@ -3,6 +3,7 @@
 #include "platform/Math.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/TriangleBatch.h"
 
 #include <optional>
 #include <vector>
@@ -22,31 +23,22 @@ class UiBatch {
   float PixelsPerPoint() const { return scaleY; }
 
   // Room for one primitive; indices count from `first`. Valid until the next Reserve.
-  struct Space {
-    Vertex* vertices;
-    int* indices;
-    int first;
-  };
-  Space Reserve(TextureId texture, int vertexCount, int indexCount);
+  using Space = TriangleBatch::Space;
+  Space Reserve(TextureId texture, int vertexCount, int indexCount) {
+    return batch.Reserve(texture, vertexCount, indexCount);
+  }
   // A quad from screen corners lower-left, lower-right, upper-right, upper-left; (u0, v0) is the
   // texture coordinate of the upper-left corner, (u1, v1) of the lower-right.
   void AddQuad(TextureId texture, const Vector2 (&corners)[4], Rgba8 color, float u0 = 0, float v0 = 0, float u1 = 1,
                float v1 = 1);
   // Limits what follows to a screen rectangle (null: the content area).
   void SetClip(const Rect* screen);
-  int DrawCalls() const { return drawCalls; }
+  int DrawCalls() const { return batch.DrawCalls(); }
 
  private:
-  void Flush();
-
-  RenderBackend* backend = nullptr;
   PixelRect content;
   float originX = 0, originY = 0, scaleX = 1, scaleY = 1;
-  std::optional<PixelRect> clip;
-  TextureId batchTexture = 0;
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  int drawCalls = 0;
+  TriangleBatch batch;
 };
 
 }  // namespace platform::ui
