@@ -25,15 +25,19 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "runtime/CollisionEvent.h"
+#include "runtime/AlphaAnimatedImage.h"
 #include "runtime/AlphaAnimatedMesh.h"
 #include "runtime/AlphaAnimatedParticles.h"
 #include "runtime/AlphaAnimatedSprite.h"
+#include "runtime/AlphaAnimatedUiText.h"
 #include "runtime/AlphaAnimatedWorldText.h"
 #include "runtime/ColorAnimationHandler.h"
 #include "runtime/CoroutineHandler.h"
 #include "runtime/MaterialColorChanger.h"
 #include "runtime/NoFog.h"
 #include "runtime/Timer.h"
+#include "runtime/TimerFill.h"
+#include "runtime/TimerText.h"
 #include "platform/ui/UiComponents.h"
 #include "screens/TouchArea.h"
 #include "ui/MoneyController.h"
@@ -104,6 +108,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<DeleteAllData>();
   registry.AddComponent<Game::MoneyManager>();
   registry.AddComponent<Utilities::Timer>();
+  registry.AddComponent<Utilities::TimerText>();
+  registry.AddComponent<Utilities::TimerFill>();
   registry.AddComponent<Utilities::CoroutineHandler>();
   registry.AddComponent<Game::CollisionEvent>();
   registry.AddComponent<Utilities::AlphaAnimation::ColorAnimationHandler>();
@@ -111,6 +117,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedParticles>();
   registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedSprite>();
   registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedWorldText>();
+  registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedImage>();
+  registry.AddComponent<Utilities::AlphaAnimation::AlphaAnimatedUiText>();
   registry.AddComponent<Utilities::MaterialColorChanger>();
   registry.AddComponent<Utilities::NoFog>();
   registry.AddComponent<Game::GameScreen::TouchArea>();
