@@ -10,6 +10,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SettingsAsset.h"
 #include "runtime/ObjectPool.h"
+#include "support/AssetsFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -211,24 +212,13 @@ TEST_F(MoneyManagerTest, ACostableOutlivingItsManagerIsSoldWithoutEffect) {
 
 // ---- designer data ------------------------------------------------------------------------
 
-class AssetsFolder {
+class AssetsFolder : public testing_support::AssetsFolder {
  public:
-  AssetsFolder() {
-    static int counter = 0;
-    root = std::filesystem::temp_directory_path() /
-           ("oreworks-money-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(root / "settings");
+  AssetsFolder() : testing_support::AssetsFolder("money") {
     Write("settings/Physics.json", R"({"layers": ["Default"], "collisions": [], "tags": []})");
     Write("settings/MoneyManagerTestBoosters.json", "{}");
     Write("settings/MoneyManagerTestSilent.json", "{}");
   }
-  ~AssetsFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  AssetsFolder(const AssetsFolder&) = delete;
-  AssetsFolder& operator=(const AssetsFolder&) = delete;
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root / file, std::ios::binary) << text; }
 
   // The lines of the load's DataError; none when it loaded.
   std::vector<std::string> Load(platform::Engine& engine, const std::string& managerFields) {
@@ -241,15 +231,12 @@ class AssetsFolder {
     registry.AddSettings<Boosters>();
     registry.AddSettings<Silent>();
     try {
-      platform::DesignerData::Load(engine, registry, root, "assets");
+      platform::DesignerData::Load(engine, registry, Path(), "assets");
     } catch (const platform::DataError& e) {
       return e.Lines();
     }
     return {};
   }
-
- private:
-  std::filesystem::path root;
 };
 
 TEST(MoneyManagerData, ReferencesMustAnnounceTheirFactors) {

@@ -3,6 +3,7 @@
 // Designer data for the progression tests: a registry with the progression types, an assets
 // folder of its own, and reading one record from JSON text through the field tables.
 
+#include "support/AssetsFolder.h"
 #include "platform/Engine.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
@@ -49,28 +50,10 @@ inline platform::Registry MakeRegistry() {
   return registry;
 }
 
-// An assets folder under the temporary directory, removed afterwards.
-class AssetsFolder {
+// An assets folder with an empty scene, removed afterwards.
+class AssetsFolder : public testing_support::AssetsFolder {
  public:
-  AssetsFolder() {
-    static int counter = 0;
-    root = std::filesystem::temp_directory_path() /
-           ("oreworks-progression-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(root / "settings");
-    Write("scene.json", R"({"objects": []})");
-  }
-  ~AssetsFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  AssetsFolder(const AssetsFolder&) = delete;
-  AssetsFolder& operator=(const AssetsFolder&) = delete;
-
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root / file, std::ios::binary) << text; }
-  const std::filesystem::path& Path() const { return root; }
-
- private:
-  std::filesystem::path root;
+  AssetsFolder() : testing_support::AssetsFolder("progression") { Write("scene.json", R"({"objects": []})"); }
 };
 
 // Loads the folder into the engine; the lines of the DataError, none when it loaded.

@@ -5,12 +5,12 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/EnumNames.h"
-#include "platform/ComponentType.h"
 #include "platform/data/PhysicsSetup.h"
 #include "platform/data/Record.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SettingsAsset.h"
 #include "platform/data/SettingsStore.h"
+#include "support/AssetsFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -157,29 +157,7 @@ Registry MakeRegistry() {
   return registry;
 }
 
-// An assets folder of its own under the temporary directory, removed afterwards.
-class AssetsFolder {
- public:
-  AssetsFolder() {
-    static int counter = 0;
-    root = std::filesystem::temp_directory_path() /
-           ("oreworks-data-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(root / "settings");
-  }
-  ~AssetsFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  AssetsFolder(const AssetsFolder&) = delete;
-  AssetsFolder& operator=(const AssetsFolder&) = delete;
-
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root / file, std::ios::binary) << text; }
-  void Remove(const std::string& file) { std::filesystem::remove(root / file); }
-  const std::filesystem::path& Path() const { return root; }
-
- private:
-  std::filesystem::path root;
-};
+using testing_support::AssetsFolder;
 
 // The lines of the DataError the load threw; none when it loaded.
 std::vector<std::string> LoadErrors(Engine& engine, const AssetsFolder& folder) {
