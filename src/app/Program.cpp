@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
+#include "app/DesignerActions.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
 #include "app/Paths.h"
@@ -9,8 +10,6 @@
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
-#include "core/GameData.h"
-#include "core/GameSettings.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -26,7 +25,6 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
-#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -90,55 +88,6 @@ bool WriteStatsJson(const fs::path& file, const RunStats& stats) {
     return false;
   }
   return true;
-}
-
-// Asks on the terminal; anything but "yes" (or "y") keeps the progress.
-bool ConfirmErase(const platform::KeyValueStore& store) {
-  std::printf("Erase all progress in %s? Type yes to confirm: ", store.Describe().c_str());
-  std::fflush(stdout);
-  char answer[16] = {};
-  if (!std::fgets(answer, sizeof answer, stdin)) return false;
-  const std::string reply(answer, std::strcspn(answer, "\r\n"));
-  return reply == "yes" || reply == "y";
-}
-
-// The designer actions change the store and end the run; nothing is played.
-int RunDesignerAction(platform::Engine& engine, DesignerAction action, bool yes) {
-  const auto* settings = platform::SettingsStore::Of(engine).Find<GameSettings>();
-  if (!settings) {
-    std::fprintf(stderr, "oreworks: --designer needs settings/GameSettings.json in the assets\n");
-    return BadData;
-  }
-  switch (action) {
-    case DesignerAction::AddMoney:
-      settings->AddMoney();
-      std::printf("oreworks: added %g money; the balance is now %.17g\n", static_cast<double>(settings->money),
-                  GameData::GetMoneyPrecise(MoneyType::Money));
-      break;
-    case DesignerAction::SetLevel:
-      settings->SetLevel();
-      std::printf("oreworks: the player is now at level %d\n", GameData::CurrentLevel());
-      break;
-    case DesignerAction::EraseProgress:
-      if (!yes) {
-        if (isatty(STDIN_FILENO) != 1) {
-          std::fprintf(stderr, "oreworks: erase-progress asks for confirmation: run it on a terminal or add --yes\n");
-          return BadData;
-        }
-        if (!ConfirmErase(engine.Store())) {
-          std::printf("oreworks: nothing erased\n");
-          return 0;
-        }
-      }
-      settings->EraseAll();
-      std::printf("oreworks: all progress erased\n");
-      break;
-  }
-  if (!engine.Store().Save()) {
-    Log::Error("{}: progress could not be saved: {}", engine.Store().Describe(), engine.Store().LastError());
-    return Failure;
-  }
-  return 0;
 }
 
 int Run(const CommandLine& commandLine, const char* argv0) {
