@@ -39,6 +39,10 @@
 #include "runtime/TimerFill.h"
 #include "runtime/TimerText.h"
 #include "platform/ui/UiComponents.h"
+#include "screens/CameraController.h"
+#include "screens/CameraSettings.h"
+#include "screens/GameScreenController.h"
+#include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
 #include "ui/MoneyController.h"
 
@@ -122,6 +126,9 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Utilities::MaterialColorChanger>();
   registry.AddComponent<Utilities::NoFog>();
   registry.AddComponent<Game::GameScreen::TouchArea>();
+  registry.AddComponent<Game::GameScreen::GameScreenController>();
+  registry.AddComponent<Game::GameScreen::GameScreensManager>();
+  registry.AddComponent<Game::Camera::CameraController>();
   registry.AddComponent<UI::MoneyController>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
@@ -129,6 +136,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::UpgradeSettings>();
   registry.AddSettings<Settings::UI::Tabs::ButtonsSettings>();
   registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
+  registry.AddSettings<Game::Camera::CameraSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
 }
