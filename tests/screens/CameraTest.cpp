@@ -253,3 +253,38 @@ TEST(CameraBeforeScreensTest, TouchIsIgnoredUntilTheScreensExist) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scene order is the engine's: a camera switched on after the screens were laid out still
+// takes its place on the first reachable screen.
+TEST(CameraLateStartTest, ACameraEnabledAfterTheLayoutCatchesUp) {
+  auto settings = Read<CameraSettings>(SettingsJson);
+  testing_support::TestWorld world;
+  platform::SceneObject& root = world.Engine().CreateObject("GameScreens");
+  root.SetActive(false);
+  auto& manager = root.AddComponent<GameScreensManager>();
+  auto& unreachable = world.Engine().CreateObject("Zone", &root).AddComponent<GameScreenController>();
+  auto& screen = world.Engine().CreateObject("Screen", &root).AddComponent<GameScreenController>();
+  manager.SetGameScreens({GameScreenSetting(&unreachable, false, false, 4, 8, false),
+                          GameScreenSetting(&screen, false, false, 10, 8, true)});
+  root.SetActive(true);
+
+  auto& touch = world.Engine().CreateObject("TouchArea").AddComponent<TouchArea>();
+  platform::SceneObject& cameraObject = world.Engine().CreateObject("Main Camera");
+  cameraObject.SetActive(false);
+  auto& controller = cameraObject.AddComponent<CameraController>();
+  controller.SetReferences(&manager, &touch, settings.get(), nullptr);
+  cameraObject.SetActive(true);
+
+  EXPECT_EQ(controller.CurrentGameScreen(), &screen);
+  EXPECT_EQ(cameraObject.GetTransform().Position(), (platform::Vector3{2, 0, -10}));
+
+  // One reachable screen: the camera's range is a point, so a drag cannot move it.
+  touch.MouseButtonDownClick.Raise({});
+  touch.Drag.Raise({-40, 0});
+  world.Step();
+  EXPECT_FLOAT_EQ(cameraObject.GetTransform().Position().x, 2);
+}
+
+}  // namespace

@@ -1,10 +1,12 @@
 // The strip of game screens laid out around the origin, with their masks, layers and bounds.
+#include "screens/CameraUtils.h"
 #include "screens/GameScreenController.h"
 #include "screens/GameScreenSetting.h"
 #include "screens/GameScreensManager.h"
 #include "screens/IGameScreenComponent.h"
 
 #include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
@@ -123,6 +125,26 @@ TEST_F(GameScreensTest, InactiveScreenComponentsGetNoBounds) {
   off.SetActive(false);
   Wake();
   EXPECT_TRUE(probe.received.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScreensTest, InheritedSidesTakeTheMainCamerasView) {
+  auto& camera = world.Engine().CreateObject("Main Camera").AddComponent<platform::Camera>();
+  camera.SetOrthographicSize(4);
+  platform::SceneObject& root = world.Engine().CreateObject("Strip");
+  root.SetActive(false);
+  auto& strip = root.AddComponent<GameScreensManager>();
+  auto& screen = world.Engine().CreateObject("Screen", &root).AddComponent<GameScreenController>();
+  strip.SetGameScreens({GameScreenSetting(&screen, true, false, 0, 3, true)});
+  root.SetActive(true);
+  const Vector2 view = Game::Camera::CameraUtils::Bounds(camera).Size();
+  EXPECT_FLOAT_EQ(view.y, 8);
+  EXPECT_GT(view.x, 0);
+  EXPECT_EQ(screen.Size(), (Vector2{view.x, 3}));
+  EXPECT_EQ(strip.Size(), (Vector2{view.x, 3}));
 }
 
 }  // namespace
