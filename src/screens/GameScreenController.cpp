@@ -4,7 +4,6 @@
 #include "platform/SceneObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "runtime/CoroutineUtils.h"
-#include "screens/CameraUtils.h"
 #include "screens/GameScreenSetting.h"
 #include "screens/IGameScreenComponent.h"
 
@@ -22,15 +21,6 @@ bool SwitchedOn(const platform::Component& component) {
   return true;
 }
 }  // namespace
-
-platform::Vector2 GameScreenSetting::GameScreenSize() const {
-  const platform::Camera* camera = Game::Camera::CameraUtils::MainCamera();
-  platform::Vector2 view;
-  if (camera) view = Game::Camera::CameraUtils::Bounds(*camera).Size();
-  else if (inheritScreenWidth || inheritScreenHeight)
-    platform::Log::Warning("GameScreenSetting: no main camera to inherit the screen size from");
-  return {inheritScreenWidth ? view.x : gameScreenWidth, inheritScreenHeight ? view.y : gameScreenHeight};
-}
 
 platform::Vector2 GameScreenController::Position() const {
   const platform::Vector3 p = Object().GetTransform().Position();

@@ -7,6 +7,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
@@ -95,6 +96,13 @@ TEST_F(GameScreensTest, ScreensLieEdgeToEdgeAroundTheOrigin) {
   const platform::SpriteMask& mask = *masks[2];
   EXPECT_EQ(mask.Object().GetTransform().LocalScale(), (platform::Vector3{10, 8, 0}));
   EXPECT_TRUE(mask.CustomRange());
+  platform::SortingLayers layers;
+  ASSERT_EQ(layers.Set({"Default", "Screen 1", "Screen 2"}), "");
+  const platform::SpriteMask::Range range = mask.ResolveRange(layers);
+  EXPECT_TRUE(range.Covers(2, -100));
+  EXPECT_TRUE(range.Covers(2, 100));
+  EXPECT_FALSE(range.Covers(2, 101));
+  EXPECT_FALSE(range.Covers(1, 0));
   EXPECT_EQ(mask.WorldRect(), (Rect{1, -4, 11, 4}));
 }
 
