@@ -92,6 +92,11 @@ Upgrade UpgradeListItem::GetCurrentUpgrade() const {
 
 void UpgradeListItem::RecomputeCurrent() const {
   currentLevelUpgrade = GetCurrentUpgrade();
+  RecomputeTexts();
+}
+
+void UpgradeListItem::RecomputeTexts() const {
+  if (!currentLevelUpgrade) return;  // made with the row on first read
   const Upgrade& row = *currentLevelUpgrade;
   if (row.Level() >= LastLevel())
     currentPriceText = MaxPriceText;

@@ -134,6 +134,10 @@ class UpgradeListItem : public ListItem {
   int maxLevel = 0;
   DeltaType deltaType = DeltaType::Additive;
 
+  // Remakes the cached price and value texts from the cached row, keeping its level: for items
+  // whose unit word changes after the row was first read (a shared look copied in later).
+  void RecomputeTexts() const;
+
  private:
   const std::vector<Upgrade>& Table() const;
   int FirstLevel() const;

@@ -3,9 +3,12 @@
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
 #include "progression/OnePerMember.h"
+#include "progression/PieceListItem.h"
+#include "progression/RarePieceListItem.h"
 
 #include <fmt/format.h>
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -70,6 +73,18 @@ bool UpgradeSettings::GenerateSettings() {
   return true;
 }
 
+void UpgradeSettings::OnPiecesUpgradesChanged() {
+  using ::UI::ListItems::Upgrades::Piece::PieceListItem;
+  for (std::size_t i = 0; i < piecesUpgrades.size(); ++i) {
+    if (auto* piece = dynamic_cast<PieceListItem*>(piecesUpgrades[i].get())) {
+      piece->Initialize(*this);
+      piece->SetPrefsKeyIndex(static_cast<int>(i));
+    }
+  }
+  for (const auto& item : rarePieceUpgrades)
+    if (auto* piece = dynamic_cast<PieceListItem*>(item.get())) piece->Initialize(*this);
+}
+
 void UpgradeSettings::Validate(platform::DataIssues& issues) const {
   Tab::Validate(issues);
   ::UI::ListItems::CheckOnePerMember<UpgradeType>(
@@ -82,6 +97,28 @@ void UpgradeSettings::Validate(platform::DataIssues& issues) const {
   };
   checkOreList("piecesUpgrades", piecesUpgrades);
   checkOreList("rarePieceUpgrades", rarePieceUpgrades);
+  using ::UI::ListItems::Upgrades::Piece::PieceListItem;
+  using ::UI::ListItems::Upgrades::Piece::RarePieceListItem;
+  // A rare type among the ore types would be renumbered into an ore type's key, and an ore type
+  // among the rare ones would have no storage index of its own.
+  for (std::size_t i = 0; i < piecesUpgrades.size(); ++i)
+    if (dynamic_cast<const RarePieceListItem*>(piecesUpgrades[i].get()))
+      issues.Add(fmt::format("piecesUpgrades/{}/type", i), "a rare ore type belongs in rarePieceUpgrades");
+  // Two rare types under one index would share a stored level: buying one would buy both.
+  std::map<int, std::size_t> rareIndexes;
+  for (std::size_t i = 0; i < rarePieceUpgrades.size(); ++i) {
+    const auto* item = rarePieceUpgrades[i].get();
+    if (dynamic_cast<const PieceListItem*>(item) && !dynamic_cast<const RarePieceListItem*>(item)) {
+      issues.Add(fmt::format("rarePieceUpgrades/{}/type", i), "an ore type belongs in piecesUpgrades");
+      continue;
+    }
+    const auto* rare = dynamic_cast<const RarePieceListItem*>(item);
+    if (!rare || rare->PrefsKeyIndex() < 0) continue;
+    const auto [at, added] = rareIndexes.emplace(rare->PrefsKeyIndex(), i);
+    if (!added)
+      issues.Add(fmt::format("rarePieceUpgrades/{}/prefsKeyIndex", i),
+                 fmt::format("index {} is taken already, at index {}", rare->PrefsKeyIndex(), at->second));
+  }
   if (maxOfflineDirationHours < 0)
     issues.Add("maxOfflineDirationHours", fmt::format("must not be negative, got {}", maxOfflineDirationHours));
   if (maxLevel > UpgradeListItem::MaxGeneratedLevel)

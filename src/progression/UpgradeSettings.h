@@ -48,6 +48,10 @@ class UpgradeSettings : public Tab {
   // fixed multiple above it). False, changing nothing, when an ore type lacks the row its
   // successor starts from.
   bool GenerateSettings();
+  // Ore types get this tab and their list position as storage index; rare ore types get the tab
+  // and keep their own index. Runs at load and after the designer edits the ore types.
+  void OnPiecesUpgradesChanged();
+  void OnEnable() override { OnPiecesUpgradesChanged(); }
 
   static auto Fields() {
     using platform::Field;
@@ -66,7 +70,8 @@ class UpgradeSettings : public Tab {
             Field{"maxOfflineDirationHours", &UpgradeSettings::maxOfflineDirationHours},
             Field{"minOfflineEarnings", &UpgradeSettings::minOfflineEarnings}});
   }
-  // One item per UpgradeType; the ore-type lists hold no game-wide upgrades.
+  // One item per UpgradeType; the ore-type lists hold no game-wide upgrades, rare ore types are
+  // listed only as rare and each has a storage index of its own.
   void Validate(platform::DataIssues& issues) const;
 
  private:
