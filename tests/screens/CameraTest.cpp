@@ -224,6 +224,27 @@ TEST_F(CameraTest, TouchingDuringTheForcedMoveCancelsIt) {
   EXPECT_TRUE(arrivals.empty());
 }
 
+TEST_F(CameraTest, ADisabledCameraIgnoresTouchAndDropsItsListeners) {
+  Press();
+  DragFrame(-2);
+  controller->SetEnabled(false);
+  EXPECT_TRUE(Rests());
+  EXPECT_FALSE(controller->ActiveScreenChange.HasSubscribers());
+  EXPECT_FALSE(controller->StartMoveCamera.HasSubscribers());
+  const float x = X();
+  Press();
+  DragFrame(-2);
+  Unlock();
+  world.Step(60);
+  EXPECT_FLOAT_EQ(X(), x);
+
+  // Switched on again it answers touch as before.
+  controller->SetEnabled(true);
+  Press();
+  DragFrame(-2);
+  EXPECT_FLOAT_EQ(X(), x + 1);
+}
+
 TEST_F(CameraTest, AStateOutsideTheEnumerationIsRejected) {
   try {
     controller->SetNewState(static_cast<CameraStateEnum>(9));
