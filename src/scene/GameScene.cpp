@@ -5,6 +5,11 @@
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
 #include "progression/ButtonsSettings.h"
+#include "progression/PieceListItem.h"
+#include "progression/PressTypeListItem.h"
+#include "progression/RarePieceListItem.h"
+#include "progression/SmelterTypeListItem.h"
+#include "progression/SmelterUpgrades.h"
 #include "progression/TabsSettings.h"
 #include "progression/UpgradeSettings.h"
 #include "progression/UpgradeTypeListItem.h"
@@ -136,9 +141,14 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::UpgradeSettings>();
   registry.AddSettings<Settings::UI::Tabs::ButtonsSettings>();
   registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
+  registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
   registry.AddSettings<Game::Camera::CameraSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
+  registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
+  registry.AddRecord<UI::ListItems::Upgrades::Piece::RarePieceListItem>();
+  registry.AddRecord<UI::ListItems::Upgrades::Piece::Press::PressTypeListItem>();
+  registry.AddRecord<UI::ListItems::Upgrades::Piece::Smelter::SmelterTypeListItem>();
 }
 
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {
