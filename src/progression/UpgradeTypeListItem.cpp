@@ -17,6 +17,8 @@ void UpgradeTypeListItem::SetButtonSettings(const Settings::UI::Tabs::ButtonsSet
   for (const Buttons::ButtonItemUpgrade& entry : buttonsSettings.ButtonItemsUpgrades()) {
     if (entry.UpgradeType() == upgradeType) {
       ButtonItem::SetButtonSettings(entry);
+      // The row may have been read already (by a machine) with the old unit word.
+      RecomputeTexts();
       return;
     }
   }
