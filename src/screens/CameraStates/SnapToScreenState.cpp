@@ -1,17 +1,9 @@
 #include "screens/CameraStates/SnapToScreenState.h"
 
-#include "runtime/TransformUtils.h"
 #include "screens/CameraSettings.h"
 #include "screens/GameScreenController.h"
 
 namespace Game::Camera::CameraStates {
-
-namespace {
-Utilities::TransformUtils::Curve CurveOf(const CameraSettings& settings) {
-  if (settings.SnapToScreenCurve().Keys().empty()) return std::nullopt;  // straight timing
-  return settings.SnapToScreenCurve();
-}
-}  // namespace
 
 void SnapToScreenState::Enter() {
   cParams.CameraSpeed.SetValue(0);
@@ -32,21 +24,7 @@ void SnapToScreenState::Enter() {
   }
   if (!target) return;
   snapScreenRoutine = Utilities::TransformUtils::MovePositionX(
-      *object, target->Position().x, cameraSettings.SnapToScreenTime(), CurveOf(cameraSettings), [this, target] {
-        // The move is ending by itself; nothing is left to stop.
-        snapScreenRoutine = {};
-        if (this->cParams.ActiveScreenChange) this->cParams.ActiveScreenChange(*target);
-        NewState(CameraStateEnum::None);
-      });
-}
-
-SnapToScreenState::~SnapToScreenState() { SnapToScreenState::Dispose(); }
-
-void SnapToScreenState::Dispose() {
-  if (snapScreenRoutine.IsRunning())
-    if (platform::SceneObject* object = camera.Get()) Utilities::TransformUtils::StopCoroutine(*object, snapScreenRoutine);
-  snapScreenRoutine = {};
-  CameraState::Dispose();
+      *object, target->Position().x, cameraSettings.SnapToScreenTime(), SnapCurve(), ArriveAt(*target));
 }
 
 }  // namespace Game::Camera::CameraStates

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "platform/Routine.h"
-#include "screens/CameraStates/CameraState.h"
+#include "screens/CameraStates/ScreenMoveState.h"
 
 namespace Game::Camera::CameraStates {
 
 // Slides the camera to the nearest reachable screen and reports it on arrival.
-class SnapToScreenState final : public CameraState {
+class SnapToScreenState final : public ScreenMoveState {
  public:
-  using CameraState::CameraState;
-  ~SnapToScreenState() override;
+  using ScreenMoveState::ScreenMoveState;
 
   void Enter() override;
-  void Update() override {}
-  void Dispose() override;
-
- private:
-  platform::RoutineHandle snapScreenRoutine;
 };
 
 }  // namespace Game::Camera::CameraStates
