@@ -11,6 +11,7 @@
 #include "platform/data/SettingsAsset.h"
 #include "runtime/ObjectPool.h"
 #include "support/AssetsFolder.h"
+#include "support/IncomeFactorDoubles.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -29,6 +30,9 @@ using Game::BoosterType;
 using Game::MoneyManager;
 using platform::Vector3;
 using testing_support::LogCapture;
+using Boosters = testing_support::FakeBoosters;
+using BonusView = testing_support::FakeBonusView;
+using Bonus = testing_support::FakeBonus;
 using testing_support::TestWorld;
 
 class Ore : public Game::Costable {
@@ -36,33 +40,10 @@ class Ore : public Game::Costable {
   static constexpr std::string_view TypeName = "MoneyManagerTestOre";
 };
 
-class Boosters : public platform::SettingsAsset, public Game::IBoosterMultiplierSource {
- public:
-  static constexpr std::string_view TypeName = "MoneyManagerTestBoosters";
-  static auto Fields() { return std::tuple{}; }
-  Game::ChangeBoosterTypeMutiplierEvent& ChangeBoosterTypeMutiplier() override { return event; }
-  Game::ChangeBoosterTypeMutiplierEvent event;
-};
-
 class Silent : public platform::SettingsAsset {
  public:
   static constexpr std::string_view TypeName = "MoneyManagerTestSilent";
   static auto Fields() { return std::tuple{}; }
-};
-
-class BonusView : public platform::Component, public Game::IBonusStateSource {
- public:
-  static constexpr std::string_view TypeName = "MoneyManagerTestBonusView";
-  Game::BonusStateChangeEvent& BonusStateChange() override { return event; }
-  Game::BonusStateChangeEvent event;
-};
-
-struct Bonus : Game::IBonus {
-  Bonus(BonusType type, float multiplier) : type(type), multiplier(multiplier) {}
-  BonusType GetBonusType() const override { return type; }
-  float GetMoneyMultiplier() const override { return multiplier; }
-  BonusType type;
-  float multiplier;
 };
 
 // Stands in for the money display of one currency: credits every announced income of its
@@ -216,14 +197,14 @@ class AssetsFolder : public testing_support::AssetsFolder {
  public:
   AssetsFolder() : testing_support::AssetsFolder("money") {
     Write("settings/Physics.json", R"({"layers": ["Default"], "collisions": [], "tags": []})");
-    Write("settings/MoneyManagerTestBoosters.json", "{}");
+    Write("settings/TestBoosters.json", "{}");
     Write("settings/MoneyManagerTestSilent.json", "{}");
   }
 
   // The lines of the load's DataError; none when it loaded.
   std::vector<std::string> Load(platform::Engine& engine, const std::string& managerFields) {
     Write("scene.json", R"({"objects": [{"name": "Manager", "components": [{"type": "MoneyManager", )" + managerFields +
-                            R"(}]}, {"name": "View", "components": [{"type": "MoneyManagerTestBonusView"}]},
+                            R"(}]}, {"name": "View", "components": [{"type": "TestBonusView"}]},
                               {"name": "Plain"}]})");
     platform::Registry registry;
     registry.AddComponent<MoneyManager>();
@@ -250,7 +231,7 @@ TEST(MoneyManagerData, ReferencesMustAnnounceTheirFactors) {
   {
     TestWorld world;
     AssetsFolder folder;
-    ASSERT_THAT(folder.Load(world.Engine(), R"("boostersSettings": "@MoneyManagerTestBoosters", "bonusView": "/View")"),
+    ASSERT_THAT(folder.Load(world.Engine(), R"("boostersSettings": "@TestBoosters", "bonusView": "/View")"),
                 ::testing::IsEmpty());
     world.Step();
     auto* manager = world.Engine().GetScene().FindObjectOfType<MoneyManager>();
