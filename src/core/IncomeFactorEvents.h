@@ -4,6 +4,11 @@
 #include "core/BoosterType.h"
 #include "platform/Event.h"
 
+namespace platform {
+class Component;
+class SceneObject;
+}  // namespace platform
+
 namespace Game {
 
 // How running boosters and bonuses announce the factors they put on the game. Each effect is
@@ -44,5 +49,8 @@ class IBonusStateSource {
  protected:
   ~IBonusStateSource() = default;
 };
+
+// The component of the object that announces bonus states (an IBonusStateSource), or null.
+platform::Component* FindBonusSource(const platform::SceneObject& object);
 
 }  // namespace Game

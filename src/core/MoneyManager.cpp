@@ -6,21 +6,11 @@
 #include "platform/SceneObject.h"
 
 namespace Game {
-namespace {
-
-// The component of the object that announces bonuses, if any.
-platform::Component* BonusSourceOn(const platform::SceneObject& object) {
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-    if (dynamic_cast<IBonusStateSource*>(&object.ComponentAt(i))) return &object.ComponentAt(i);
-  return nullptr;
-}
-
-}  // namespace
 
 void MoneyManager::Validate(platform::DataIssues& issues) const {
   if (boostersSettings && !dynamic_cast<IBoosterMultiplierSource*>(boostersSettings))
     issues.Add("boostersSettings", "this settings asset announces no booster multipliers");
-  if (const platform::SceneObject* object = bonusView.Get(); object && !BonusSourceOn(*object))
+  if (const platform::SceneObject* object = bonusView.Get(); object && !FindBonusSource(*object))
     issues.Add("bonusView", "no component of this object announces bonus states");
 }
 
@@ -88,7 +78,7 @@ void MoneyManager::SubscribeSources() {
     }
   }
   if (platform::SceneObject* object = bonusView.Get()) {
-    if (platform::Component* source = BonusSourceOn(*object)) {
+    if (platform::Component* source = FindBonusSource(*object)) {
       bonusSource = source;
       bonusToken = dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Subscribe(
           [this](const IBonus& bonus, bool isEnabled) { OnBonusStateChange(bonus, isEnabled); });
