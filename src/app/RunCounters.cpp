@@ -1,11 +1,12 @@
 #include "app/RunCounters.h"
 
 #include "core/GameData.h"
+#include "core/PlayCounters.h"
 #include "platform/Engine.h"
 
 namespace app {
 
-void RunCounters::Register(RunStats& stats, const platform::Engine& engine, std::uint64_t seed,
+void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,
                            std::function<double()> wallSeconds) {
   using Value = RunStats::Value;
   const platform::Clock& clock = engine.Time();
@@ -19,6 +20,10 @@ void RunCounters::Register(RunStats& stats, const platform::Engine& engine, std:
   stats.Add(std::string(Level), [] { return Value{std::int64_t{GameData::CurrentLevel()}}; });
   stats.Add(std::string(Experience), [] { return Value{GameData::CurrentLevelXpPrecise()}; });
   stats.Add(std::string(Seed), [seed] { return Value{seed}; });
+  const Game::PlayCounters& play = Game::PlayCounters::Of(engine);
+  stats.Add(std::string(PiecesSpawned), [&play] { return Value{play.piecesSpawned}; });
+  stats.Add(std::string(Strikes), [&play] { return Value{play.strikes}; });
+  stats.Add(std::string(PiecesBroken), [&play] { return Value{play.piecesBroken}; });
 }
 
 }  // namespace app

@@ -25,9 +25,12 @@ class RunCounters {
   static constexpr std::string_view Level = "level";
   static constexpr std::string_view Experience = "experience";
   static constexpr std::string_view Seed = "seed";
+  static constexpr std::string_view PiecesSpawned = "piecesSpawned";
+  static constexpr std::string_view Strikes = "strikes";
+  static constexpr std::string_view PiecesBroken = "piecesBroken";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
-  static void Register(RunStats& stats, const platform::Engine& engine, std::uint64_t seed,
+  static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,
                        std::function<double()> wallSeconds);
 };
 

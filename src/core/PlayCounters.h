@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Engine.h"
+
+#include <cstdint>
+
+namespace Game {
+
+// Running totals of what the machines did in this run, for the run report. Per engine, so
+// parallel test worlds count apart.
+struct PlayCounters {
+  std::int64_t piecesSpawned = 0;  // balls dropped, ordinary and rare
+  std::int64_t strikes = 0;        // press strikes, with or without ore under them
+  std::int64_t piecesBroken = 0;   // pieces crushed out of play: broken into fragments or crushed to nothing
+
+  static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }
+};
+
+}  // namespace Game
