@@ -6,9 +6,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -43,25 +47,73 @@ struct Raster {
 
 // The SVG reader takes any text for a picture (and leaks a little on garbage): look for the
 // element first, as SDL_image's own type check does.
-bool LooksLikeSvg(const std::string& path) {
+std::string Head(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  return head.find("<svg") != std::string::npos;
+  return head;
+}
+
+// A number of user units ("340" or "340px") from the attribute `name` of the element text.
+std::optional<float> PixelAttribute(std::string_view element, std::string_view name) {
+  for (std::size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
+    // A whole attribute name: preceded by a blank, followed by '=' and a quote.
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(element[at - 1]))) continue;
+    std::size_t i = at + name.size();
+    while (i < element.size() && std::isspace(static_cast<unsigned char>(element[i]))) ++i;
+    if (i >= element.size() || element[i] != '=') continue;
+    ++i;
+    while (i < element.size() && std::isspace(static_cast<unsigned char>(element[i]))) ++i;
+    if (i >= element.size() || (element[i] != '"' && element[i] != '\'')) return std::nullopt;
+    const char quote = element[i++];
+    const std::size_t end = element.find(quote, i);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view text = element.substr(i, end - i);
+    if (text.size() > 2 && text.substr(text.size() - 2) == "px") text.remove_suffix(2);
+    float value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || !(value > 0) || !std::isfinite(value))
+      return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+// The size the file declares on its root element, as the SVG reader rounds it; none when it
+// gives no plain pixel width and height (the reader's own answer is used then).
+std::optional<PixelSize> DeclaredSvgSize(const std::string& head) {
+  const std::size_t start = head.find("<svg");
+  if (start == std::string::npos) return std::nullopt;
+  const std::size_t end = head.find('>', start);
+  if (end == std::string::npos) return std::nullopt;
+  const std::string_view element = std::string_view(head).substr(start + 4, end - start - 4);
+  const auto width = PixelAttribute(element, "width");
+  const auto height = PixelAttribute(element, "height");
+  if (!width || !height) return std::nullopt;
+  return PixelSize{static_cast<int>(std::ceil(*width)), static_cast<int>(std::ceil(*height))};
 }
 
 Raster LoadSvg(const std::filesystem::path& file, float rasterScale, int maxPixels) {
   const std::string path = file.string();
   if (!std::filesystem::exists(file)) throw RenderError("sprite file not found: " + path);
-  if (!LooksLikeSvg(path)) throw RenderError("sprite file " + path + " is not an SVG picture");
-  Surface natural = FromFile(path, [](SDL_RWops* s) { return IMG_LoadSVG_RW(s); });
-  if (!natural) throw RenderError("cannot read sprite file " + path + ": " + IMG_GetError());
-  if (natural->w <= 0 || natural->h <= 0) throw RenderError("sprite file " + path + " has no size");
-  const PixelSize size{natural->w, natural->h};
+  const std::string head = Head(path);
+  if (head.find("<svg") == std::string::npos) throw RenderError("sprite file " + path + " is not an SVG picture");
+  // Rasterising at the file's own size only to learn that size is most of the load time, so
+  // a declared size is taken as it stands.
+  Surface natural;
+  PixelSize size;
+  if (const auto declared = DeclaredSvgSize(head)) {
+    size = *declared;
+  } else {
+    natural = FromFile(path, [](SDL_RWops* s) { return IMG_LoadSVG_RW(s); });
+    if (!natural) throw RenderError("cannot read sprite file " + path + ": " + IMG_GetError());
+    if (natural->w <= 0 || natural->h <= 0) throw RenderError("sprite file " + path + " has no size");
+    size = {natural->w, natural->h};
+  }
   const float longest = static_cast<float>(std::max(size.width, size.height));
   const float scale = std::min(rasterScale, static_cast<float>(maxPixels) / longest);
-  if (std::abs(scale - 1.0f) < 1e-3f) return {std::move(natural), size};
+  if (natural && std::abs(scale - 1.0f) < 1e-3f) return {std::move(natural), size};
   const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(size.width) * scale)));
   Surface sized = FromFile(path, [width](SDL_RWops* s) { return IMG_LoadSizedSVG_RW(s, width, 0); });
   if (!sized) throw RenderError("cannot rasterise sprite file " + path + ": " + IMG_GetError());

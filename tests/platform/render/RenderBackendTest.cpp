@@ -6,6 +6,7 @@
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderError.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -147,6 +148,29 @@ TEST_F(RenderAtlas, RasterScaleSharpensWithoutChangingTheWorldSize) {
   const Sprite& s = atlas.Require("ui/halves");
   EXPECT_EQ(s.pixels, (PixelSize{400, 200}));
   EXPECT_EQ(s.worldSize, (Vector2{4, 2}));
+}
+
+TEST_F(RenderAtlas, TheSizeAFileDeclaresIsTheSizeItsReaderGives) {
+  // Sizes are read from the root element without rasterising; they must agree with what the
+  // SVG reader itself makes of each file, the game's sprites included.
+  {
+    std::ofstream(dir / "odd.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" height = '7' width="12.5px">)"
+                                      R"(<rect width="12" height="7" fill="#fff"/></svg>)";
+    std::ofstream(dir / "viewbox.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 20">)"
+                                          R"(<rect width="30" height="20" fill="#fff"/></svg>)";
+  }
+  std::vector<std::filesystem::path> files{dir / "odd.svg", dir / "viewbox.svg"};
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites"))
+    files.push_back(entry.path());
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    SDL_Surface* natural = IMG_Load(file.string().c_str());
+    ASSERT_NE(natural, nullptr);
+    SpriteAtlas atlas(backend, {.pixelsPerUnit = 1, .rasterScale = 0.25f});
+    const Sprite& s = atlas.Load("s", file);
+    EXPECT_EQ(s.worldSize, (Vector2{static_cast<float>(natural->w), static_cast<float>(natural->h)}));
+    SDL_FreeSurface(natural);
+  }
 }
 
 TEST(RenderAtlasUse, ARendererWithAnUnknownSpriteDrawsNothingAndSaysSoOnce) {
