@@ -18,9 +18,11 @@ void BoxCollider::SetCenter(Vector3 value) {
   ShapeChanged();
 }
 
-Collider::Box BoxCollider::LocalBox(Vector3 scale) const {
-  return {{center.x * scale.x, center.y * scale.y},
-          {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f}};
+Collider::Shape BoxCollider::LocalShape(Vector3 scale) const {
+  Shape shape;
+  shape.center = {center.x * scale.x, center.y * scale.y};
+  shape.halfSize = {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f};
+  return shape;
 }
 
 Vector3 BoxCollider::BoundsCenter() const { return Object().GetTransform().TransformPoint(center); }

@@ -28,7 +28,7 @@ class BoxCollider : public Collider {
   }
 
  protected:
-  Box LocalBox(Vector3 scale) const override;
+  Shape LocalShape(Vector3 scale) const override;
 
  private:
   Vector3 size{1, 1, 1};

@@ -9,11 +9,14 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 namespace platform {
 namespace {
+static_assert(Collider::MaxShapePoints == b2_maxPolygonVertices);
+
 // Box2D cannot take a flat box; a zero size or scale still leaves a sliver it can handle.
 constexpr float MinHalfSize = b2_linearSlop;
 
@@ -100,10 +103,19 @@ void Collider::WarnOfMaterial() {
 }
 
 void Collider::CreateFixture(b2Body& body, const BodyLink& link) {
-  const Box box = LocalBox(link.scale);
+  const Shape local = LocalShape(link.scale);
   b2PolygonShape shape;
-  shape.SetAsBox(HalfSize(box.halfSize.x), HalfSize(box.halfSize.y), b2Vec2(Finite(box.center.x), Finite(box.center.y)),
-                 0.0f);
+  if (local.pointCount >= 3 && local.pointCount <= MaxShapePoints) {
+    std::array<b2Vec2, MaxShapePoints> points;
+    for (int i = 0; i < local.pointCount; ++i) {
+      const Vector2 p = local.points[static_cast<std::size_t>(i)];
+      points[static_cast<std::size_t>(i)] = b2Vec2(p.x, p.y);
+    }
+    shape.Set(points.data(), local.pointCount);  // takes the hull: either winding, centroid computed
+  } else {
+    shape.SetAsBox(HalfSize(local.halfSize.x), HalfSize(local.halfSize.y),
+                   b2Vec2(Finite(local.center.x), Finite(local.center.y)), 0.0f);
+  }
   b2FixtureDef def;
   def.shape = &shape;
   def.density = 1;  // the body sets its own mass; density only shares it out between colliders

@@ -5,6 +5,8 @@
 #include "platform/physics/BodyLink.h"
 #include "platform/physics/PhysicsMaterial.h"
 
+#include <array>
+
 class b2Body;
 class b2Fixture;
 
@@ -18,6 +20,9 @@ class PhysicsWorld;
 // It is in the world while it is active and enabled, and takes its object's physics layer.
 class Collider : public Component {
  public:
+  // The most corners a convex shape may have (the physics library's limit).
+  static constexpr int MaxShapePoints = 8;
+
   bool IsTrigger() const { return isTrigger; }
   void SetTrigger(bool value);
   const PhysicsMaterial& Material() const { return material; }
@@ -31,12 +36,16 @@ class Collider : public Component {
   ~Collider() override;
 
  protected:
-  // The shape in body space: centre and half extents, given the object's world scale.
-  struct Box {
+  // The shape in body space, given the object's world scale: a box (centre and half extents)
+  // when pointCount is 0, else the convex outline points[0..pointCount) in either winding,
+  // which the concrete collider has checked (see PolygonCollider::OutlineProblem).
+  struct Shape {
     Vector2 center;
     Vector2 halfSize;
+    std::array<Vector2, MaxShapePoints> points{};
+    int pointCount = 0;
   };
-  virtual Box LocalBox(Vector3 scale) const = 0;
+  virtual Shape LocalShape(Vector3 scale) const = 0;
   // Derived types call this when the shape changed.
   void ShapeChanged();
 

@@ -122,6 +122,17 @@ void PhysicsBody::SetRotation(Quaternion value) {
   if (InWorld()) world->Pull(link);
 }
 
+Vector3 PhysicsBody::WorldCenterOfMass() const {
+  const Transform& t = Object().GetTransform();
+  const Vector3 p = t.Position();
+  if (!link.body) return p;
+  const b2Vec2 local = link.body->GetLocalCenter();
+  const float angle = PlanarAngle(t.Rotation());
+  const float c = std::cos(angle);
+  const float s = std::sin(angle);
+  return {p.x + c * local.x - s * local.y, p.y + s * local.x + c * local.y, p.z};
+}
+
 void PhysicsBody::AddForce(Vector3 force) {
   if (!InWorld() || bodyType != BodyType::Dynamic) return;
   link.body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);

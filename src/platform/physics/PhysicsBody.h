@@ -50,6 +50,10 @@ class PhysicsBody : public Component {
   Quaternion Rotation() const;
   void SetRotation(Quaternion value);
 
+  // Where forces act: the centre of mass of the colliders' shapes in world space, from the
+  // transform as it is now (the object's position for a body that is not dynamic); z is its depth.
+  Vector3 WorldCenterOfMass() const;
+
   // A force applied through the next step (dynamic bodies only; z is ignored).
   void AddForce(Vector3 force);
   // A push away from position through the next step: force at the centre of mass, falling
