@@ -26,6 +26,7 @@ void DesignerData::Load(Engine& engine, const Registry& registry, const std::fil
   settings.Open(assets / "settings", (shown / "settings").generic_string());
   SceneLoader scene(registry, errors, engine);
   scene.Open(assets / "scene.json", (shown / "scene.json").generic_string());
+  scene.OpenFolder(assets / "templates", (shown / "templates").generic_string());
   settings.Read(&scene.Objects());
   const PhysicsSetup fallback;
   const PhysicsSetup* physics = settings.Staged().Find<PhysicsSetup>();

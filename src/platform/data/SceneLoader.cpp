@@ -11,7 +11,9 @@
 #include "platform/data/Registry.h"
 
 #include <fmt/format.h>
+
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -33,12 +35,30 @@ SceneLoader::SceneLoader(const Registry& r, DataErrors& e, Engine& en)
 SceneLoader::~SceneLoader() = default;
 
 void SceneLoader::Open(const std::filesystem::path& file, std::string_view shown) {
-  display = shown;
-  errors.OpenFile(display);
-  document = JsonFile::Read(file, display, errors);
-  if (!document || !document->is_object()) return;
-  if (const auto it = document->find("objects"); it != document->end()) Build(*it, nullptr, false, 1);
-  if (const auto it = document->find("templates"); it != document->end()) Build(*it, nullptr, true, 1);
+  OpenFile(file, shown, "the scene file");
+}
+
+void SceneLoader::OpenFile(const std::filesystem::path& file, std::string_view shown, std::string_view kind) {
+  errors.OpenFile(shown);
+  std::optional<Json> read = JsonFile::Read(file, shown, errors);
+  if (!read) return;
+  const Json& document = documents.emplace_back(Document{std::string(shown), kind, std::move(*read)}).json;
+  if (!document.is_object()) return;
+  if (const auto it = document.find("objects"); it != document.end()) Build(*it, nullptr, false, 1);
+  if (const auto it = document.find("templates"); it != document.end()) Build(*it, nullptr, true, 1);
+}
+
+void SceneLoader::OpenFolder(const std::filesystem::path& folder, std::string_view shown) {
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) return;
+  if (!std::filesystem::is_directory(folder, ec)) return errors.Add(shown, "", "is not a folder");
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
+  if (ec) errors.Add(shown, "", fmt::format("cannot be listed ({})", ec.message()));
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files)
+    OpenFile(file, fmt::format("{}/{}", shown, file.filename().string()), "a templates file");
 }
 
 // Makes the objects and components the file describes, silently skipping what is malformed:
@@ -71,20 +91,25 @@ void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate, 
 }
 
 void SceneLoader::Read(const SettingsStore* settings, const PhysicsSetup& physics) {
-  if (!document) return;
-  FieldReader reader(errors, display, registry);
+  templateNames.clear();
+  for (const Document& document : documents) ReadDocument(document, settings, physics);
+}
+
+void SceneLoader::ReadDocument(const Document& file, const SettingsStore* settings, const PhysicsSetup& physics) {
+  const Json& document = file.json;
+  FieldReader reader(errors, file.display, registry);
   reader.SetObjects(&paths);
   reader.SetSettings(settings);
-  if (!document->is_object())
-    return reader.Error(FieldReader::Expected("an object {\"objects\": [...], \"templates\": [...]}", *document));
-  for (auto it = document->begin(); it != document->end(); ++it) {
+  if (!document.is_object())
+    return reader.Error(FieldReader::Expected("an object {\"objects\": [...], \"templates\": [...]}", document));
+  for (auto it = document.begin(); it != document.end(); ++it) {
     auto scope = reader.Enter(it.key());
     if (it.key() == "objects")
       ReadList(reader, it.value(), false, physics);
     else if (it.key() == "templates")
       ReadList(reader, it.value(), true, physics);
     else
-      reader.Error(detail::UnknownFieldMessage("the scene file", it.key(), kFileKeys));
+      reader.Error(detail::UnknownFieldMessage(file.kind, it.key(), kFileKeys));
   }
 }
 
@@ -97,13 +122,16 @@ void SceneLoader::ReadList(FieldReader& reader, const Json& list, bool isTemplat
       reader.Error(FieldReader::Expected("an object {\"name\": ...}", node));
       continue;
     }
-    if (isTemplate && !NameOf(node).empty()) {
-      // "#Name" must pick one template.
-      for (std::size_t k = 0; k < i; ++k)
-        if (list[k].is_object() && NameOf(list[k]) == NameOf(node)) {
-          reader.ErrorAt("name", fmt::format("another template is also named \"{}\"", NameOf(node)));
-          break;
-        }
+    if (const std::string name = NameOf(node); isTemplate && !name.empty()) {
+      // "#Name" must pick one template, whichever file it is in.
+      const auto [first, isNew] = templateNames.try_emplace(name, Place{reader.File(), reader.Pointer()});
+      if (!isNew) {
+        const Place& at = first->second;
+        reader.ErrorAt("name", at.file == reader.File()
+                                   ? fmt::format("another template is also named \"{}\"", name)
+                                   : fmt::format("another template is also named \"{}\": {}: {}", name, at.file,
+                                                 at.pointer));
+      }
     }
     ReadObject(reader, node, *builtObjects.at(&node), physics, 1);
   }
@@ -250,7 +278,7 @@ void SceneLoader::Commit() {
   templates.clear();
   builtObjects.clear();
   builtComponents.clear();
-  document.reset();
+  documents.clear();
 }
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 #include "platform/data/Json.h"
 #include "platform/data/ObjectPaths.h"
 
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,9 @@ class SettingsStore;
 //    "children": [object, ...]}
 // and only "name" is required. Transforms are local to the parent. References may point
 // anywhere in the file, before or after (see ObjectPaths); template roots are "#Name".
+// Large template trees may live in files of their own, of the same form: all files share one
+// namespace of paths (so a reference may point into another file), their roots join the scene
+// after those of the files opened before, and no two templates of any files share a name.
 //
 // Three steps: Open builds every object and component out of the engine's sight (so settings
 // can point at them), Read fills and checks everything, Commit moves the objects into the
@@ -47,6 +51,9 @@ class SceneLoader {
 
   // file: the scene file; display: how messages name it ("assets/scene.json").
   void Open(const std::filesystem::path& file, std::string_view display);
+  // Then the files of templates (and objects) beside it: every `*.json` of the folder, in name
+  // order; a missing folder holds none.
+  void OpenFolder(const std::filesystem::path& folder, std::string_view display);
   // What object references resolve against: the objects and templates built by Open.
   const ObjectPaths& Objects() const { return paths; }
   // settings: what "@Name" resolves against (may be null); physics: the layer and tag names.
@@ -59,6 +66,18 @@ class SceneLoader {
   static constexpr int MaxDepth = 100;
 
   void Build(const Json& list, SceneObject* parent, bool isTemplate, int depth);
+  struct Document {
+    std::string display;
+    std::string_view kind;  // how messages call it: "the scene file", "a templates file"
+    Json json;
+  };
+  struct Place {
+    std::string file;
+    std::string pointer;
+  };
+
+  void OpenFile(const std::filesystem::path& file, std::string_view display, std::string_view kind);
+  void ReadDocument(const Document& document, const SettingsStore* settings, const PhysicsSetup& physics);
   void ReadList(FieldReader& reader, const Json& list, bool isTemplate, const PhysicsSetup& physics);
   void ReadObject(FieldReader& reader, const Json& node, SceneObject& object, const PhysicsSetup& physics, int depth);
   void ReadComponents(FieldReader& reader, const Json& list, SceneObject& object);
@@ -66,8 +85,10 @@ class SceneLoader {
   const Registry& registry;
   DataErrors& errors;
   Engine& engine;
-  std::string display;
-  std::optional<Json> document;
+  // A deque, so the nodes built objects are filed under stay where they are as files are added.
+  std::deque<Document> documents;
+  // Where each template name was first given, while Read runs.
+  std::map<std::string, Place, std::less<>> templateNames;
   std::unique_ptr<Scene> staging;
   ObjectPaths paths;
   std::vector<SceneObject*> roots;
