@@ -2,6 +2,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "platform/Engine.h"
+#include "platform/ScreenSleep.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowEvent.h"
 #include "platform/ui/UiSystem.h"
@@ -33,6 +34,7 @@ void WindowRunner::SetPaused(bool& paused, bool value) {
   if (paused == value) return;
   paused = value;
   engine.SetPaused(value);
+  platform::ScreenSleep::Allow(value);  // awake while the game is in front, asleep when it is away
 }
 
 bool WindowRunner::HandleEvents(bool& paused) {
@@ -72,6 +74,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
   started = WallClock::now();
   auto last = started;
   bool paused = false;
+  platform::ScreenSleep::Allow(false);
   End end = End::Done;
   for (std::int64_t frame = 0; !settings.frames || frame < *settings.frames;) {
     if (stopRequested && stopRequested()) {
@@ -93,6 +96,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
     ++frame;
   }
   SetPaused(paused, false);
+  platform::ScreenSleep::Allow(true);
   ended = WallClock::now();
   return end;
 }

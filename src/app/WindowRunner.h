@@ -27,7 +27,8 @@ class WindowEvents {
 
 // The frame loop of the window: events, then one engine frame, shown at the display's pace.
 // Losing focus or being minimised pauses the game (application pause, store committed, no
-// frames, the loop asleep on the event queue) until the window is back.
+// frames, the loop asleep on the event queue, the screen free to sleep) until the window is back;
+// while the game runs in front the screen is kept awake.
 class WindowRunner {
  public:
   struct Settings {

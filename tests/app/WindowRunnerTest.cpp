@@ -3,8 +3,10 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/ScreenSleep.h"
 #include "platform/render/WindowEvent.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -31,9 +33,13 @@ class ScriptedEvents final : public WindowEvents {
   };
   ScriptedEvents(const platform::Engine& e, std::deque<Step> s) : engine(e), script(std::move(s)) {}
 
-  bool Poll(WindowEvent& event) override { return Next(event); }
+  bool Poll(WindowEvent& event) override {
+    sleepAllowedWhileRunning.push_back(platform::ScreenSleep::Allowed());
+    return Next(event);
+  }
   bool Wait(WindowEvent& event, int) override {
     framesSeenWhilePaused.push_back(engine.Time().FrameCount());
+    sleepAllowedWhilePaused.push_back(platform::ScreenSleep::Allowed());
     ++waits;
     // Some empty waits first, as a real queue has while the window is away.
     if (waits % 3 != 0) return false;
@@ -42,6 +48,8 @@ class ScriptedEvents final : public WindowEvents {
   bool Minimised() const override { return false; }
 
   std::vector<std::int64_t> framesSeenWhilePaused;
+  std::vector<bool> sleepAllowedWhileRunning;
+  std::vector<bool> sleepAllowedWhilePaused;
 
  private:
   bool Next(WindowEvent& event, bool any = false) {
@@ -66,6 +74,9 @@ TEST(WindowRunner, FocusLossPausesTheGameUntilTheWindowIsBack) {
   EXPECT_EQ(listener.calls, (std::vector<bool>{true, false}));
   ASSERT_FALSE(events.framesSeenWhilePaused.empty());
   for (std::int64_t frame : events.framesSeenWhilePaused) EXPECT_EQ(frame, 3) << "no frame runs while paused";
+  EXPECT_THAT(events.sleepAllowedWhileRunning, ::testing::Each(false)) << "the screen stays awake in front";
+  EXPECT_THAT(events.sleepAllowedWhilePaused, ::testing::Each(true)) << "and may sleep while the game is away";
+  EXPECT_TRUE(platform::ScreenSleep::Allowed()) << "given back when the loop ends";
 }
 
 TEST(WindowRunner, ClosingEndsTheRunAndAStopRequestIsHeardWhilePaused) {
