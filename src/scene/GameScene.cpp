@@ -18,6 +18,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -45,6 +46,7 @@
 #include "runtime/TimerText.h"
 #include "platform/ui/UiComponents.h"
 #include "screens/CameraController.h"
+#include "screens/CameraScaler.h"
 #include "screens/CameraSettings.h"
 #include "screens/GameScreenController.h"
 #include "screens/GameScreensManager.h"
@@ -112,6 +114,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<platform::WorldText>();
   registry.AddComponent<platform::PhysicsBody>();
   registry.AddComponent<platform::BoxCollider>();
+  registry.AddComponent<platform::PolygonCollider>();
   platform::ui::RegisterUiComponents(registry);
   // Game components.
   registry.AddComponent<DeleteAllData>();
@@ -134,6 +137,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::GameScreen::GameScreenController>();
   registry.AddComponent<Game::GameScreen::GameScreensManager>();
   registry.AddComponent<Game::Camera::CameraController>();
+  registry.AddComponent<Game::Camera::CameraScaler>();
   registry.AddComponent<UI::MoneyController>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();

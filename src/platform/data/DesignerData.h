@@ -10,8 +10,9 @@ class Engine;
 class Registry;
 class SettingsStore;
 
-// Loads a whole assets folder into an engine: `settings/*.json`, then `scene.json`, checked
-// together (settings and scene may point at each other) before anything reaches the engine.
+// Loads a whole assets folder into an engine: `settings/*.json`, then `scene.json` and
+// `templates/*.json`, checked together (settings and scene may point at each other) before
+// anything reaches the engine.
 // On success the settings stay in SettingsStore::Of(engine) (with a default PhysicsSetup when
 // the folder has no Physics.json) and run OnEnable, then the scene's
 // objects enter the engine's scene and wake, and its templates join the engine's templates.
