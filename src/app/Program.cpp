@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/OpenAddress.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/render/RenderError.h"
@@ -175,6 +176,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   std::optional<WindowRunner> windowRunner;
   std::optional<HeadlessRunner> headlessRunner;
   if (platform::Window* window = view.GetWindow()) {
+    // A player at the window may be sent to a web page; headless runs only record the request.
+    platform::OpenAddress::UseSystemOpener(engine);
     windowEvents = WindowEvents::Of(*window);
     windowRunner.emplace(engine, *windowEvents, WindowRunner::Settings{frames});
     wallSeconds = [&windowRunner] { return windowRunner->WallSeconds(); };

@@ -2,6 +2,7 @@
 
 #include "core/DeleteAllData.h"
 #include "core/MoneyManager.h"
+#include "core/Preloader.h"
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
 #include "progression/ButtonsSettings.h"
@@ -52,6 +53,7 @@
 #include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
 #include "ui/MoneyController.h"
+#include "ui/RateWindow.h"
 
 #include <fmt/format.h>
 
@@ -139,6 +141,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::Camera::CameraController>();
   registry.AddComponent<Game::Camera::CameraScaler>();
   registry.AddComponent<UI::MoneyController>();
+  registry.AddComponent<UI::RateWindow>();
+  registry.AddComponent<Game::Preloader>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();

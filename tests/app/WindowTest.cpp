@@ -32,7 +32,8 @@ class Window : public ::testing::Test {
   platform::Image Screenshot(const std::vector<std::string>& extra, const std::string& name,
                              const std::vector<std::string>& launcher) {
     const fs::path file = home / (name + ".png");
-    std::vector<std::string> args{"--seconds", "1", "--seed", "5", "--screenshot", file.string()};
+    // Past the start-up logo, so the frame shows the game.
+    std::vector<std::string> args{"--seconds", "3", "--seed", "5", "--screenshot", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     // The system's video drivers keep a little memory to the end, which is not ours to mend:
     // under the sanitizers the windowed run is not leak-checked (the off-screen one still is).

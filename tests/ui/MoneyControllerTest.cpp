@@ -4,6 +4,7 @@
 
 #include "core/AbbrevationUtility.h"
 #include "core/GameData.h"
+#include "core/Preloader.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -201,7 +202,8 @@ namespace {
 TEST(MoneyControllerScene, TheScenesCounterCreditsASaleAndLetsTapsThroughToTheTouchSurface) {
   testing_support::TestWorld world;
   scene::GameScene::Load(world.Engine(), std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets");
-  world.Step();
+  // The start-up logo covers the screen, and catches taps, until it has faded.
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   auto* touch = world.Engine().GetScene().FindObjectOfType<Game::GameScreen::TouchArea>();
   ASSERT_NE(touch, nullptr);
   int taps = 0;
