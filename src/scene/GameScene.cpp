@@ -5,6 +5,11 @@
 #include "core/Preloader.h"
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
+#include "press/BgFlashMaker.h"
+#include "press/PressController.h"
+#include "press/PressManager.h"
+#include "press/PressScaler.h"
+#include "press/PressVariationsSettings.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/PieceListItem.h"
 #include "progression/PressTypeListItem.h"
@@ -140,6 +145,10 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::GameScreen::GameScreensManager>();
   registry.AddComponent<Game::Camera::CameraController>();
   registry.AddComponent<Game::Camera::CameraScaler>();
+  registry.AddComponent<Game::Press::PressController>();
+  registry.AddComponent<Game::Press::PressManager>();
+  registry.AddComponent<Game::Press::BgFlashMaker>();
+  registry.AddComponent<Game::Press::PressScaler>();
   registry.AddComponent<UI::MoneyController>();
   registry.AddComponent<UI::RateWindow>();
   registry.AddComponent<Game::Preloader>();
@@ -151,6 +160,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
   registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
   registry.AddSettings<Game::Camera::CameraSettings>();
+  registry.AddSettings<Settings::UI::Tabs::PressVariationsSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
