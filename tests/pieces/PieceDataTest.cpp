@@ -1,11 +1,15 @@
 #include "pieces/PiecesData.h"
 
+#include "platform/data/SettingsStore.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -97,9 +101,27 @@ TEST_P(PieceDataTest, IsRejectedAtLoadWithTheLineThatNamesIt) {
 INSTANTIATE_TEST_SUITE_P(Pieces, PieceDataTest, testing::ValuesIn(kBadData),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PieceDataGoodTest, TheSmallTreeLoads) {
+TEST(PieceDataGoodTest, TheSmallTreeAndTheGamesPieceSettingsLoad) {
   testing_support::TestWorld world;
   EXPECT_THAT(pieces_test::Load(world.Engine(), {}), testing::IsEmpty());
+
+  // The game's file, kept here until the game registers the piece types.
+  std::ifstream in(std::filesystem::path(OREWORKS_SOURCE_DIR) / "tests/pieces/data/PieceSettings.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  testing_support::TestWorld game;
+  testing_support::AssetsFolder folder("piece-settings");
+  folder.Write("settings/PieceSettings.json", text.str());
+  folder.Write("scene.json", R"({"objects": []})");
+  try {
+    platform::DesignerData::Load(game.Engine(), pieces_test::MakeRegistry(), folder.Path(), "assets");
+  } catch (const platform::DataError& e) {
+    FAIL() << testing::PrintToString(e.Lines());
+  }
+  const auto& settings = platform::SettingsStore::Of(game.Engine()).Get<Game::Pieces::PieceSettings>();
+  EXPECT_EQ(settings.MaxPieceTypesSpawn(), 2);
+  EXPECT_EQ(settings.PieceBreakThreshold(), 0.5f);
 }
 
 }  // namespace
