@@ -15,7 +15,9 @@ struct EventToken {
 
 // Multicast callback. Subscribers run in subscription order. Raising walks the list as it was
 // when the raise began: handlers may subscribe (the newcomer is called from the next raise on)
-// or unsubscribe (the removed one is not called again) while it runs. Raising allocates nothing.
+// or unsubscribe (the removed one is not called again) while it runs. Raising allocates nothing,
+// and neither does subscribing again after an unsubscribe or a clear: slots are kept for reuse,
+// so objects that are pooled and subscribed afresh each time cost no heap in steady play.
 template <typename... Args>
 class Event {
  public:
@@ -27,7 +29,16 @@ class Event {
 
   EventToken Subscribe(Handler handler) {
     // Slots are heap nodes so a handler stays put while the list grows during a raise.
-    slots.push_back(std::make_unique<Slot>(Slot{++lastId, std::move(handler)}));
+    std::unique_ptr<Slot> slot;
+    if (spare.empty()) {
+      slot = std::make_unique<Slot>();
+    } else {
+      slot = std::move(spare.back());
+      spare.pop_back();
+    }
+    slot->id = ++lastId;
+    slot->handler = std::move(handler);
+    slots.push_back(std::move(slot));
     return EventToken{lastId};
   }
 
@@ -35,13 +46,11 @@ class Event {
   void Unsubscribe(EventToken& token) {
     for (auto& slot : slots) {
       if (slot && slot->id == token.id) {
-        if (raising > 0) {
-          slot->id = 0;  // dead; compacted when the outermost raise ends
-          needsCompaction = true;
-        } else {
-          slot.reset();
+        slot->id = 0;
+        if (raising > 0)
+          needsCompaction = true;  // compacted when the outermost raise ends
+        else
           Compact();
-        }
         break;
       }
     }
@@ -66,13 +75,12 @@ class Event {
   }
 
   void Clear() {
-    if (raising > 0) {
-      for (auto& slot : slots)
-        if (slot) slot->id = 0;
+    for (auto& slot : slots)
+      if (slot) slot->id = 0;
+    if (raising > 0)
       needsCompaction = true;
-    } else {
-      slots.clear();
-    }
+    else
+      Compact();
   }
 
  private:
@@ -81,12 +89,23 @@ class Event {
     Handler handler;
   };
 
+  // Dead slots move to the spares, their handlers (and what those hold) released at once.
   void Compact() {
-    std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return !s || s->id == 0; });
+    std::size_t kept = 0;
+    for (auto& s : slots) {
+      if (s && s->id != 0) {
+        slots[kept++] = std::move(s);
+      } else if (s) {
+        s->handler = nullptr;
+        spare.push_back(std::move(s));
+      }
+    }
+    slots.resize(kept);
     needsCompaction = false;
   }
 
   std::vector<std::unique_ptr<Slot>> slots;
+  std::vector<std::unique_ptr<Slot>> spare;
   std::uint64_t lastId = 0;
   int raising = 0;
   bool needsCompaction = false;

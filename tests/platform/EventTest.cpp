@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -52,6 +53,24 @@ TEST(Event, HandlerMayUnsubscribeItself) {
   event.Raise();
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(Event, RemovedHandlersLetGoOfWhatTheyHoldAndReusedSlotsCallOnlyTheNewHandler) {
+  Event<> event;
+  auto held = std::make_shared<int>(0);
+  EventToken first = event.Subscribe([held] { ++*held; });
+  event.Subscribe([held] { ++*held; });
+  EXPECT_EQ(held.use_count(), 3);
+  event.Unsubscribe(first);
+  EXPECT_EQ(held.use_count(), 2);
+  event.Clear();
+  EXPECT_EQ(held.use_count(), 1);
+
+  int calls = 0;
+  event.Subscribe([&calls] { ++calls; });
+  event.Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(*held, 0);
 }
 
 TEST(Event, UnknownTokenIsIgnored) {
