@@ -7,7 +7,10 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/Rect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "transport/Lamp.h"
 
 #include <string_view>
 #include <tuple>
@@ -15,16 +18,12 @@
 
 namespace platform {
 class DataIssues;
-class ParticleEmitter;
-class SpriteRenderer;
-}  // namespace platform
+}
 namespace Settings::UI::Tabs {
 class UpgradeSettings;
 }
 
 namespace Game {
-
-class Lamp;
 
 // The box at the right end of a belt. While the belt sells what reaches its end, the box shows
 // its outlet and lets a money particle rise for each sale; once the second screen is unlocked

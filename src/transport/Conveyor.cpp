@@ -95,7 +95,20 @@ float Conveyor::ScreenWidthInUnits() const {
   const platform::Camera* camera = mainCamera.Get();
   if (!camera) camera = Game::Camera::CameraUtils::MainCamera();
   // Without a camera the belt spans its own screen, which the camera would show.
-  return camera ? Game::Camera::CameraUtils::Bounds(*camera).Width() : gameScreenBounds.Width();
+  return camera ? Game::Camera::CameraUtils::Bounds(*camera).Width() : ScreenBounds().Width();
+}
+
+platform::Rect Conveyor::ScreenBounds() const {
+  if (hasGameScreenBounds) return gameScreenBounds;
+  // A screen hands its rectangle only to what is switched on when the screens are laid out; a
+  // belt whose screen woke later reads it from the screen itself.
+  for (const platform::SceneObject* o = Object().Parent(); o; o = o->Parent())
+    if (const auto* screen = o->GetComponent<Game::GameScreen::GameScreenController>()) return screen->Bounds();
+  platform::Log::Error("Conveyor on \"{}\": no game screen rectangle; the belt spans the camera's view",
+                       Object().Name());
+  const platform::Camera* camera = mainCamera.Get();
+  if (!camera) camera = Game::Camera::CameraUtils::MainCamera();
+  return camera ? Game::Camera::CameraUtils::Bounds(*camera) : platform::Rect{};
 }
 
 bool Conveyor::HasDestructionZone() const {
@@ -149,7 +162,7 @@ platform::Routine Conveyor::Layout() {
   const float zoneWidth = isLast && manager ? manager->IntermediateZoneWidth() : 0;
   platform::SpriteRenderer* belt = tiledSpriteRenderer.Get();
   const float beltHeight = belt ? belt->Size().y : 0;
-  const platform::Rect bounds = gameScreenBounds;
+  const platform::Rect bounds = ScreenBounds();
   const bool zone = HasDestructionZone();
 
   if (belt) belt->SetSize({screenWidth + zoneWidth, beltHeight});

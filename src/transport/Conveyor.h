@@ -1,15 +1,24 @@
 #pragma once
 
 #include "core/ISuspendable.h"
+#include "core/MoneyManager.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Rect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "runtime/CollisionEvent.h"
 #include "runtime/Reference.h"
+#include "screens/GameScreenController.h"  // before the manager: its settings hold screens
+#include "screens/GameScreensManager.h"
 #include "screens/IGameScreenComponent.h"
+#include "transport/Box.h"
 
 #include <string>
 #include <string_view>
@@ -17,30 +26,18 @@
 #include <vector>
 
 namespace platform {
-class BoxCollider;
-class Camera;
 class Collider;
 class DataIssues;
 class PhysicsBody;
 class SceneObject;
-class SpriteRenderer;
 struct Collision;
-namespace ui {
-class RectTransform;
-}
 }  // namespace platform
 namespace Settings::UI::Tabs {
 class UpgradeSettings;
 }
 namespace Game {
-class Box;
-class CollisionEvent;
-class MoneyManager;
 namespace Pieces {
 class Piece;
-}
-namespace GameScreen {
-class GameScreensManager;
 }
 }  // namespace Game
 
@@ -107,7 +104,10 @@ class Conveyor : public platform::Component,
   // A repeat is ignored; a call during the other's ramp turns it around from where it got.
   void Suspend() override;
   void Resume() override;
-  void SetGameScreenBounds(const platform::Rect& bounds) override { gameScreenBounds = bounds; }
+  void SetGameScreenBounds(const platform::Rect& bounds) override {
+    gameScreenBounds = bounds;
+    hasGameScreenBounds = true;
+  }
 
   float CurrentSpeed() const { return currentSpeed; }
   float SpeedMultiplier() const { return speedMultiplier.Value(); }
@@ -140,6 +140,7 @@ class Conveyor : public platform::Component,
   void OnDestructionZoneEnter(platform::Collider& other);
   void OnSmeltersUnlocked();
   bool HasDestructionZone() const;
+  platform::Rect ScreenBounds() const;
   void Forget(const platform::PhysicsBody* body);
   void RampMultiplier(float target);
 
@@ -165,6 +166,7 @@ class Conveyor : public platform::Component,
 
   // Run-time state.
   platform::Rect gameScreenBounds;
+  bool hasGameScreenBounds = false;
   // A flat list with swap-removal: a handful of bodies, walked every step without allocating.
   std::vector<platform::Handle<platform::PhysicsBody>> rOnConveyor;
   float currentSpeed = 0;

@@ -4,17 +4,13 @@
 #include "platform/ComponentType.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/render/SpriteRenderer.h"
+#include "transport/Lamp.h"
 
 #include <string_view>
 #include <tuple>
 
-namespace platform {
-class SpriteRenderer;
-}
-
 namespace Game {
-
-class Lamp;
 
 // A fill bar with an optional lamp: shows how many pieces a tube node holds, and flashes the lamp
 // while it is full. The bar is empty one bar height (its local vertical scale) below where the

@@ -4,14 +4,14 @@
 #include "platform/ComponentType.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <string_view>
 #include <tuple>
 
 namespace platform {
 class DataIssues;
-class SpriteRenderer;
-}  // namespace platform
+}
 
 namespace Game {
 

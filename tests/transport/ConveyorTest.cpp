@@ -24,7 +24,8 @@ using transport_test::Ore;
 constexpr platform::Rect ScreenBounds{-4.5f, -8, 4.5f, 8};
 
 struct BeltWorld {
-  BeltWorld() : upgrades(transport_test::ReadUpgrades()) {
+  // handBounds: the belt's screen hands it its rectangle, as one switched on at layout time gets it.
+  explicit BeltWorld(bool handBounds = true) : upgrades(transport_test::ReadUpgrades()) {
     platform::Engine& engine = world.Engine();
     platform::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
@@ -50,7 +51,7 @@ struct BeltWorld {
     conveyor->SetReferences(collider, boxParts.box, money, camera, upgrades.get());
     conveyor->SetSpeeds(1, 2, 5, 2, 2);
     conveyor->SetOffsets(1, 0.5f);
-    conveyor->SetGameScreenBounds(ScreenBounds);
+    if (handBounds) conveyor->SetGameScreenBounds(ScreenBounds);
 
     templ = &MakeTemplate("Ore", 1);
 
@@ -325,6 +326,20 @@ TEST(ConveyorLayoutTest, LaysItselfOutFromTheScreenWithAZoneOnlyWhileLocked) {
     EXPECT_TRUE(trigger->IsTrigger());
     EXPECT_EQ(trigger->Size(), Conveyor::DestructionZoneSize);
   }
+}
+
+// Screens hand their rectangle only to what is switched on when they are laid out.
+TEST(ConveyorLayoutTest, ABeltLeftOutWhenTheScreensWereLaidOutReadsItsScreen) {
+  BeltWorld w(false);
+  platform::SceneObject& screenObject = w.world.Engine().CreateObject("Screen 2");
+  auto& screen = screenObject.AddComponent<Game::GameScreen::GameScreenController>();
+  screen.SetPosition({20, 0});
+  screen.Initialize(Game::GameScreen::GameScreenSetting(&screen, false, false, 9, 16, true));
+  w.beltObject->SetParent(&screenObject, false);
+  w.Start();
+  EXPECT_FLOAT_EQ(w.beltObject->GetTransform().Position().x, 20);
+  ASSERT_NE(w.conveyor->DestructionZone(), nullptr);
+  EXPECT_FLOAT_EQ(w.conveyor->DestructionZone()->GetTransform().Position().x, 24.5f + 5 + 1);
 }
 
 TEST_F(ConveyorTest, StandsOnTheMoneyPanelWhenThereIsOne) {
