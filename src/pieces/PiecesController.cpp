@@ -1,6 +1,7 @@
 #include "pieces/PiecesController.h"
 
 #include "core/MoneyManager.h"
+#include "core/PlayCounters.h"
 #include "pieces/FunnelController.h"
 #include "pieces/Piece.h"
 #include "pieces/PieceSettings.h"
@@ -422,6 +423,7 @@ platform::Routine PiecesController::SpawnRoutine() {
 void PiecesController::SpawnBall(const SpawnPoint& point) {
   Piece* ball = SetPieceType(*ienumActivePieceTypes.Current());
   if (!ball) return;
+  ++PlayCounters::Of(GetEngine()).piecesSpawned;
   if (platform::PhysicsBody* body = ball->Body())
     body->SetCollisionDetection(platform::CollisionDetection::Continuous);
   if (const platform::SceneObject* at = point.position.Get()) ball->SetPosition(at->GetTransform().Position());
@@ -534,6 +536,7 @@ void PiecesController::OnPieceDestroyed(Piece& piece) {
 }
 
 void PiecesController::OnPressCrush(float force) {
+  ++PlayCounters::Of(GetEngine()).strikes;
   // The empty strike's sound waits for the sound settings.
   if (currentActivePiecesUnderPressure.empty()) return;
   strikeSnapshot.assign(currentActivePiecesUnderPressure.begin(), currentActivePiecesUnderPressure.end());
@@ -550,6 +553,7 @@ void PiecesController::Crush(Piece& piece, float force) {
     // A rare smallest piece is paid at once, where it lies; others are worth only their fragments.
     const bool addMoney = piece.IsRare() && !piece.IsBreakable();
     SwapRemove(currentActivePiecesUnderPressure, piece);
+    ++PlayCounters::Of(GetEngine()).piecesBroken;
     piece.Push(addMoney);
   }
 }

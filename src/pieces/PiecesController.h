@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ISuspendable.h"
+#include "core/MoneyManager.h"
 #include "core/IncomeFactorEvents.h"
 #include "core/MoneyType.h"
 #include "platform/Component.h"
@@ -8,7 +9,9 @@
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
+#include "pieces/FunnelController.h"
 #include "platform/data/SettingsAsset.h"
+#include "press/PressManager.h"
 #include "runtime/IEnumeratorUtils.h"
 #include "runtime/Reference.h"
 
@@ -38,16 +41,8 @@ class RarePieceListItem;
 }  // namespace Upgrades::Piece
 }  // namespace UI::ListItems
 
-namespace Game {
-class MoneyManager;
-namespace Press {
-class PressManager;
-}
-}  // namespace Game
-
 namespace Game::Pieces {
 
-class FunnelController;
 class Piece;
 class PieceSettings;
 

@@ -5,6 +5,11 @@
 #include "core/Preloader.h"
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
+#include "pieces/BordersController.h"
+#include "pieces/FunnelController.h"
+#include "pieces/Piece.h"
+#include "pieces/PieceSettings.h"
+#include "pieces/PiecesController.h"
 #include "press/BgFlashMaker.h"
 #include "press/PressController.h"
 #include "press/PressManager.h"
@@ -28,6 +33,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/RenderSetup.h"
@@ -57,6 +63,10 @@
 #include "screens/GameScreenController.h"
 #include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
+#include "transport/Box.h"
+#include "transport/Conveyor.h"
+#include "transport/Gauge.h"
+#include "transport/Lamp.h"
 #include "ui/MoneyController.h"
 #include "ui/RateWindow.h"
 
@@ -145,10 +155,18 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::GameScreen::GameScreensManager>();
   registry.AddComponent<Game::Camera::CameraController>();
   registry.AddComponent<Game::Camera::CameraScaler>();
+  registry.AddComponent<Game::Pieces::Piece>();
+  registry.AddComponent<Game::Pieces::PiecesController>();
+  registry.AddComponent<Game::Pieces::FunnelController>();
+  registry.AddComponent<Game::Pieces::BordersController>();
   registry.AddComponent<Game::Press::PressController>();
   registry.AddComponent<Game::Press::PressManager>();
   registry.AddComponent<Game::Press::BgFlashMaker>();
   registry.AddComponent<Game::Press::PressScaler>();
+  registry.AddComponent<Conveyor>();
+  registry.AddComponent<Game::Box>();
+  registry.AddComponent<Game::Lamp>();
+  registry.AddComponent<Game::Gauge>();
   registry.AddComponent<UI::MoneyController>();
   registry.AddComponent<UI::RateWindow>();
   registry.AddComponent<Game::Preloader>();
@@ -161,6 +179,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
   registry.AddSettings<Game::Camera::CameraSettings>();
   registry.AddSettings<Settings::UI::Tabs::PressVariationsSettings>();
+  registry.AddSettings<Game::Pieces::PieceSettings>();
+  registry.AddSettings<platform::MaterialLibrary>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
@@ -179,6 +199,7 @@ void GameScene::Load(platform::Engine& engine, const std::filesystem::path& asse
                                    platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
                                });
   CheckDrawables(engine, (assetsDir / "scene.json").generic_string());
+  Game::Pieces::PiecesController::CheckTemplates(engine, (assetsDir / "scene.json").generic_string());
 }
 
 }  // namespace scene

@@ -105,8 +105,8 @@ TEST(PieceDataGoodTest, TheSmallTreeAndTheGamesPieceSettingsLoad) {
   testing_support::TestWorld world;
   EXPECT_THAT(pieces_test::Load(world.Engine(), {}), testing::IsEmpty());
 
-  // The game's file, kept here until the game registers the piece types.
-  std::ifstream in(std::filesystem::path(OREWORKS_SOURCE_DIR) / "tests/pieces/data/PieceSettings.json");
+  // The game's own file.
+  std::ifstream in(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/settings/PieceSettings.json");
   std::stringstream text;
   text << in.rdbuf();
   ASSERT_FALSE(text.str().empty());

@@ -15,7 +15,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "press/BgFlashMaker.h"
 #include "press/PressController.h"
@@ -39,6 +41,8 @@ inline platform::Registry MakeRegistry() {
   registry.AddComponent<platform::SpriteRenderer>();
   registry.AddComponent<platform::PhysicsBody>();
   registry.AddComponent<platform::BoxCollider>();
+  registry.AddComponent<platform::PolygonCollider>();
+  registry.AddComponent<platform::MeshRenderer>();
   registry.AddComponent<Game::CollisionEvent>();
   registry.AddComponent<testing_support::FakeBonusView>();
   registry.AddComponent<Game::Press::PressController>();

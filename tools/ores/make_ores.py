@@ -106,6 +106,10 @@ SORTING_LAYER = "Game Screen 1"
 ORDER_IN_LAYER = 10
 PIECE_LAYER = "Default Pieces"
 ANGULAR_DAMPING = 0.3
+# Mass per unit of area times an ore's density. A break throws fragments apart with one fixed
+# explosion force, so pieces are heavy enough that it sends them off at a few units a second
+# (the push of a new smallest piece in PieceSettings.json is sized for these masses too).
+MASS_PER_AREA = 20
 FRESH_WIDTH = 0.032             # width of a broken face along a crack
 MIN_ANGLE = 22.0                # degrees; the checker allows 20
 MIN_EDGE = 0.07                 # the checker allows 0.06
@@ -748,7 +752,7 @@ def template(ore, node, polys):
         "layer": PIECE_LAYER,
         "components": [
             piece,
-            {"type": "PhysicsBody", "mass": num(a * ore["density"], 3), "angularDamping": ANGULAR_DAMPING},
+            {"type": "PhysicsBody", "mass": num(a * ore["density"] * MASS_PER_AREA, 3), "angularDamping": ANGULAR_DAMPING},
             {"type": "PolygonCollider", "points": [[num(x, 6), num(y, 6)] for x, y in node.poly]},
             {"type": "MeshRenderer", "sortingLayer": SORTING_LAYER, "orderInLayer": ORDER_IN_LAYER,
              "polygons": mesh_json(polys), "material": {"name": ore["material"], "color": "#ffffff"}},
