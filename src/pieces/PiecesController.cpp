@@ -501,6 +501,10 @@ Piece* PiecesController::CreatePiece(Piece& pieceTemplate, const platform::Mater
   piece->CrossedPressureZone.Subscribe([self](Piece& p, bool entered) {
     if (PiecesController* c = self.Get()) c->OnCrossedPressureZone(p, entered);
   });
+  // A smallest piece landing on the pile on the belt joins the belt's layer, so it rides on.
+  piece->SmallestPieceTouchedConveyorPiece.Subscribe([belt = conveyor](Piece& p) {
+    if (::Conveyor* c = belt.Get()) c->OnSmallestPieceTouchedConveyorPiece(&p);
+  });
   piece->PieceDestroyed.Subscribe([self](Piece& p) {
     if (PiecesController* c = self.Get()) c->OnPieceDestroyed(p);
   });

@@ -14,6 +14,7 @@
 #include "press/PressManager.h"
 #include "runtime/IEnumeratorUtils.h"
 #include "runtime/Reference.h"
+#include "transport/Conveyor.h"
 
 #include <array>
 #include <string_view>
@@ -101,6 +102,7 @@ class PiecesController : public platform::Component, public ISuspendable {
     return std::tuple{Field{"pressManager", &PiecesController::pressManager, FieldUse::Required},
                       Field{"funnelController", &PiecesController::funnelController, FieldUse::Required},
                       Field{"bonusView", &PiecesController::bonusView},
+                      Field{"conveyor", &PiecesController::conveyor},
                       Field{"moneyManager", &PiecesController::moneyManager, FieldUse::Required},
                       Field{"leftSpawnPosition", &PiecesController::leftSpawnPosition, FieldUse::Required},
                       Field{"rightSpawnPosition", &PiecesController::rightSpawnPosition, FieldUse::Required},
@@ -167,6 +169,7 @@ class PiecesController : public platform::Component, public ISuspendable {
   platform::Handle<Press::PressManager> pressManager;
   platform::Handle<FunnelController> funnelController;
   platform::Handle<platform::SceneObject> bonusView;
+  platform::Handle<::Conveyor> conveyor;  // optional: the belt that collects the smallest pieces
   platform::Handle<MoneyManager> moneyManager;
   platform::Handle<platform::SceneObject> leftSpawnPosition;
   platform::Handle<platform::SceneObject> rightSpawnPosition;
