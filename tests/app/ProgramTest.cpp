@@ -66,20 +66,24 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, HeadlessRunWritesStatsProgressAndLog) {
   const fs::path stats = home / "stats.json";
-  const Result r = Run({"--headless", "--seconds", "2", "--seed", "1", "--stats-json", stats.string()});
+  const Result r = Run({"--headless", "--seconds", "6", "--seed", "1", "--stats-json", stats.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   const nlohmann::json json = ReadJson(stats);
-  for (const char* key :
-       {"gameSeconds", "frames", "physicsSteps", "wallSeconds", "money", "gems", "level", "experience", "seed"})
+  for (const char* key : {"gameSeconds", "frames", "physicsSteps", "wallSeconds", "money", "gems", "level", "experience",
+                          "seed", "piecesSpawned", "strikes", "piecesBroken"})
     EXPECT_TRUE(json.contains(key)) << key;
-  EXPECT_NEAR(json["gameSeconds"].get<double>(), 2.0, 1e-3);
-  EXPECT_EQ(json["frames"], 120);
+  EXPECT_NEAR(json["gameSeconds"].get<double>(), 6.0, 1e-3);
+  EXPECT_EQ(json["frames"], 360);
+  // The machine runs by itself: ore falls and the press strikes it.
+  EXPECT_GT(json["piecesSpawned"].get<int>(), 0);
+  EXPECT_GT(json["strikes"].get<int>(), 0);
+  EXPECT_GT(json["piecesBroken"].get<int>(), 0);
   EXPECT_EQ(json["seed"], 1);
   EXPECT_EQ(json["level"], 1);
   EXPECT_TRUE(fs::is_regular_file(ProgressFile()));
   EXPECT_TRUE(fs::is_regular_file(home / "state" / "oreworks" / "oreworks.log"));
-  EXPECT_NE(r.out.find("120 frames"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("360 frames"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("seed 1"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("game window is not built yet"), std::string::npos) << r.out;
 }
