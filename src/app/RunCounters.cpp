@@ -24,6 +24,7 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(PiecesSpawned), [&play] { return Value{play.piecesSpawned}; });
   stats.Add(std::string(Strikes), [&play] { return Value{play.strikes}; });
   stats.Add(std::string(PiecesBroken), [&play] { return Value{play.piecesBroken}; });
+  stats.Add(std::string(PiecesSold), [&play] { return Value{play.piecesSold}; });
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ struct PlayCounters {
   std::int64_t piecesSpawned = 0;  // balls dropped, ordinary and rare
   std::int64_t strikes = 0;        // press strikes, with or without ore under them
   std::int64_t piecesBroken = 0;   // pieces crushed out of play: broken into fragments or crushed to nothing
+  std::int64_t piecesSold = 0;     // pieces and bars sold at the end of a belt
 
   static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }
 };

@@ -2,6 +2,7 @@
 
 #include "core/Costable.h"
 #include "core/MoneyManager.h"
+#include "core/PlayCounters.h"
 #include "pieces/Piece.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -344,6 +345,7 @@ void Conveyor::OnDestructionZoneEnter(platform::Collider& other) {
   Forget(costable->Body());
   if (Game::Box* beltBox = box.Get())
     beltBox->AddMoney(moneyManager ? moneyManager->GetCost(*costable) : costable->Cost());
+  ++Game::PlayCounters::Of(GetEngine()).piecesSold;
   costable->Push(true);
 }
 

@@ -71,7 +71,7 @@ TEST_F(Program, HeadlessRunWritesStatsProgressAndLog) {
 
   const nlohmann::json json = ReadJson(stats);
   for (const char* key : {"gameSeconds", "frames", "physicsSteps", "wallSeconds", "money", "gems", "level", "experience",
-                          "seed", "piecesSpawned", "strikes", "piecesBroken"})
+                          "seed", "piecesSpawned", "strikes", "piecesBroken", "piecesSold"})
     EXPECT_TRUE(json.contains(key)) << key;
   EXPECT_NEAR(json["gameSeconds"].get<double>(), 6.0, 1e-3);
   EXPECT_EQ(json["frames"], 360);
