@@ -755,6 +755,8 @@ def template(ore, node, polys):
             {"type": "PhysicsBody", "mass": num(a * ore["density"] * MASS_PER_AREA, 3), "angularDamping": ANGULAR_DAMPING},
             {"type": "PolygonCollider", "points": [[num(x, 6), num(y, 6)] for x, y in node.poly]},
             {"type": "MeshRenderer", "sortingLayer": SORTING_LAYER, "orderInLayer": ORDER_IN_LAYER,
+             # Clipped to the first screen, so ore past its edge is not seen over the next one.
+             "visibleInsideMask": True,
              "polygons": mesh_json(polys), "material": {"name": ore["material"], "color": "#ffffff"}},
         ],
     }
