@@ -2,11 +2,16 @@
 
 #include "core/BonusType.h"
 #include "core/BoosterType.h"
+#include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Handle.h"
+
+#include <functional>
+#include <string_view>
 
 namespace platform {
-class Component;
 class SceneObject;
+class SettingsAsset;
 }  // namespace platform
 
 namespace Game {
@@ -52,5 +57,32 @@ class IBonusStateSource {
 
 // The component of the object that announces bonus states (an IBonusStateSource), or null.
 platform::Component* FindBonusSource(const platform::SceneObject& object);
+
+// A receiver's subscription to the booster announcements of a settings asset. Start replaces a
+// running one; an asset that announces nothing is warned about in the owner's name and left.
+class BoosterSubscription {
+ public:
+  using Handler = std::function<void(BoosterType, float, float, bool)>;
+  void Start(std::string_view owner, platform::SettingsAsset* boostersSettings, Handler handler);
+  void Stop();
+  bool Active() const { return event != nullptr; }
+
+ private:
+  ChangeBoosterTypeMutiplierEvent* event = nullptr;  // settings assets live for the whole run
+  platform::EventToken token;
+};
+
+// A receiver's subscription to the bonus announcements of the bonus view object, the same way.
+class BonusSubscription {
+ public:
+  using Handler = std::function<void(const IBonus&, bool)>;
+  void Start(std::string_view owner, platform::SceneObject* bonusView, Handler handler);
+  void Stop();
+  bool Active() const { return source.Get() != nullptr; }
+
+ private:
+  platform::Handle<platform::Component> source;  // the bonus view may go before the receiver
+  platform::EventToken token;
+};
 
 }  // namespace Game

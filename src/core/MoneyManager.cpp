@@ -2,7 +2,6 @@
 
 #include "core/Costable.h"
 #include "core/GameData.h"
-#include "platform/Log.h"
 #include "platform/SceneObject.h"
 
 namespace Game {
@@ -66,35 +65,16 @@ void MoneyManager::OnEnable() {
 void MoneyManager::OnDisable() { UnsubscribeSources(); }
 
 void MoneyManager::SubscribeSources() {
-  if (boostersSettings) {
-    if (auto* source = dynamic_cast<IBoosterMultiplierSource*>(boostersSettings)) {
-      boosterEvent = &source->ChangeBoosterTypeMutiplier();
-      boosterToken = boosterEvent->Subscribe([this](BoosterType type, float multiplier, float time, bool isEnabled) {
-        OnChangeBoosterTypeMutiplier(type, multiplier, time, isEnabled);
-      });
-    } else {
-      platform::Log::Warning("MoneyManager: boostersSettings \"{}\" announces no booster multipliers.",
-                             boostersSettings->Name());
-    }
-  }
-  if (platform::SceneObject* object = bonusView.Get()) {
-    if (platform::Component* source = FindBonusSource(*object)) {
-      bonusSource = source;
-      bonusToken = dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Subscribe(
-          [this](const IBonus& bonus, bool isEnabled) { OnBonusStateChange(bonus, isEnabled); });
-    } else {
-      platform::Log::Warning("MoneyManager: no component of bonusView \"{}\" announces bonus states.", object->Name());
-    }
-  }
+  boosters.Start(TypeName, boostersSettings, [this](BoosterType type, float multiplier, float time, bool isEnabled) {
+    OnChangeBoosterTypeMutiplier(type, multiplier, time, isEnabled);
+  });
+  bonuses.Start(TypeName, bonusView.Get(),
+                [this](const IBonus& bonus, bool isEnabled) { OnBonusStateChange(bonus, isEnabled); });
 }
 
 void MoneyManager::UnsubscribeSources() {
-  if (boosterEvent) boosterEvent->Unsubscribe(boosterToken);
-  boosterEvent = nullptr;
-  if (platform::Component* source = bonusSource.Get())
-    dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Unsubscribe(bonusToken);
-  bonusSource = nullptr;
-  bonusToken = {};
+  boosters.Stop();
+  bonuses.Stop();
 }
 
 }  // namespace Game

@@ -67,10 +67,8 @@ class MoneyManager : public platform::Component {
   float boosterIncomeMultiplier = 1;
   float bonusIncomeMultiplier = 1;
 
-  ChangeBoosterTypeMutiplierEvent* boosterEvent = nullptr;  // settings assets live for the whole run
-  platform::EventToken boosterToken;
-  platform::Handle<platform::Component> bonusSource;  // the bonus view may go before the manager
-  platform::EventToken bonusToken;
+  BoosterSubscription boosters;
+  BonusSubscription bonuses;
 };
 
 }  // namespace Game

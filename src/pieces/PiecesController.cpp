@@ -305,29 +305,12 @@ void PiecesController::SubscribeSources() {
     pressToken = press->PressCrush.Subscribe([self](float force) {
       if (PiecesController* c = self.Get()) c->OnPressCrush(force);
     });
-  if (boostersSettings) {
-    if (auto* source = dynamic_cast<IBoosterMultiplierSource*>(boostersSettings)) {
-      boosterEvent = &source->ChangeBoosterTypeMutiplier();
-      boosterToken = boosterEvent->Subscribe([self](BoosterType type, float multiplier, float time, bool isEnabled) {
-        if (PiecesController* c = self.Get()) c->OnChangeBoosterTypeMutiplier(type, multiplier, time, isEnabled);
-      });
-    } else {
-      platform::Log::Warning("PiecesController: boostersSettings \"{}\" announces no booster multipliers.",
-                             boostersSettings->Name());
-    }
-  }
-  if (platform::SceneObject* object = bonusView.Get()) {
-    if (platform::Component* source = FindBonusSource(*object)) {
-      bonusSource = source;
-      bonusToken = dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Subscribe(
-          [self](const IBonus& bonus, bool isEnabled) {
-            if (PiecesController* c = self.Get()) c->OnBonusStateChange(bonus, isEnabled);
-          });
-    } else {
-      platform::Log::Warning("PiecesController: no component of bonusView \"{}\" announces bonus states.",
-                             object->Name());
-    }
-  }
+  boosters.Start(TypeName, boostersSettings, [self](BoosterType type, float multiplier, float time, bool isEnabled) {
+    if (PiecesController* c = self.Get()) c->OnChangeBoosterTypeMutiplier(type, multiplier, time, isEnabled);
+  });
+  bonuses.Start(TypeName, bonusView.Get(), [self](const IBonus& bonus, bool isEnabled) {
+    if (PiecesController* c = self.Get()) c->OnBonusStateChange(bonus, isEnabled);
+  });
 }
 
 void PiecesController::UnsubscribeSources() {
@@ -337,12 +320,8 @@ void PiecesController::UnsubscribeSources() {
   oreTypeTokens.clear();
   if (Press::PressManager* press = pressManager.Get()) press->PressCrush.Unsubscribe(pressToken);
   pressToken = {};
-  if (boosterEvent) boosterEvent->Unsubscribe(boosterToken);
-  boosterEvent = nullptr;
-  if (platform::Component* source = bonusSource.Get())
-    dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Unsubscribe(bonusToken);
-  bonusSource = nullptr;
-  bonusToken = {};
+  boosters.Stop();
+  bonuses.Stop();
 }
 
 // ---- Boosters and bonuses -----------------------------------------------------------------------

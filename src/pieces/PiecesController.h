@@ -200,10 +200,8 @@ class PiecesController : public platform::Component, public ISuspendable {
   platform::Event<>* gravityEvent = nullptr;  // settings live for the whole run
   platform::EventToken gravityToken;
   std::vector<std::pair<::UI::ListItems::UpgradeListItem*, platform::EventToken>> oreTypeTokens;
-  ChangeBoosterTypeMutiplierEvent* boosterEvent = nullptr;
-  platform::EventToken boosterToken;
-  platform::Handle<platform::Component> bonusSource;  // the bonus view may go before the controller
-  platform::EventToken bonusToken;
+  BoosterSubscription boosters;
+  BonusSubscription bonuses;
 };
 
 }  // namespace Game::Pieces

@@ -183,45 +183,20 @@ void PressController::OnBonusStateChange(const IBonus& bonus, bool isEnabled) {
 }
 
 void PressController::SubscribeBonus() {
-  if (bonusSource.Get()) return;
-  platform::SceneObject* object = bonusView.Get();
-  if (!object) return;
-  platform::Component* source = FindBonusSource(*object);
-  if (!source) {
-    platform::Log::Warning("PressController: no component of bonusView \"{}\" announces bonus states.",
-                           object->Name());
-    return;
-  }
-  bonusSource = source;
-  bonusToken = dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Subscribe(
-      [this](const IBonus& bonus, bool isEnabled) { OnBonusStateChange(bonus, isEnabled); });
+  if (bonuses.Active()) return;
+  bonuses.Start(TypeName, bonusView.Get(),
+                [this](const IBonus& bonus, bool isEnabled) { OnBonusStateChange(bonus, isEnabled); });
 }
 
-void PressController::UnsubscribeBonus() {
-  if (platform::Component* source = bonusSource.Get())
-    dynamic_cast<IBonusStateSource&>(*source).BonusStateChange().Unsubscribe(bonusToken);
-  bonusSource = nullptr;
-  bonusToken = {};
-}
+void PressController::UnsubscribeBonus() { bonuses.Stop(); }
 
 void PressController::SubscribeBoosters() {
-  if (!boostersSettings || boosterEvent) return;
-  auto* source = dynamic_cast<IBoosterMultiplierSource*>(boostersSettings);
-  if (!source) {
-    platform::Log::Warning("PressController: boostersSettings \"{}\" announces no booster multipliers.",
-                           boostersSettings->Name());
-    return;
-  }
-  boosterEvent = &source->ChangeBoosterTypeMutiplier();
-  boosterToken = boosterEvent->Subscribe([this](BoosterType type, float multiplier, float time, bool isEnabled) {
+  if (boosters.Active()) return;
+  boosters.Start(TypeName, boostersSettings, [this](BoosterType type, float multiplier, float time, bool isEnabled) {
     OnChangeBoosterTypeMutiplier(type, multiplier, time, isEnabled);
   });
 }
 
-void PressController::UnsubscribeBoosters() {
-  if (boosterEvent) boosterEvent->Unsubscribe(boosterToken);
-  boosterEvent = nullptr;
-  boosterToken = {};
-}
+void PressController::UnsubscribeBoosters() { boosters.Stop(); }
 
 }  // namespace Game::Press

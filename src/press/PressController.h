@@ -122,10 +122,8 @@ class PressController : public platform::Component {
   platform::Handle<BgFlashMaker> bgFlashMaker;
 
   std::vector<platform::EventToken> partTokens;
-  ChangeBoosterTypeMutiplierEvent* boosterEvent = nullptr;
-  platform::EventToken boosterToken;
-  platform::Handle<platform::Component> bonusSource;  // the bonus view may go before the press
-  platform::EventToken bonusToken;
+  BoosterSubscription boosters;
+  BonusSubscription bonuses;
 };
 
 }  // namespace Game::Press
