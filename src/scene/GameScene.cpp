@@ -80,14 +80,7 @@ namespace {
 
 // The physics world takes the designer's layer table (already checked by the loader).
 void ApplyPhysics(platform::Engine& engine, const platform::PhysicsSetup& setup) {
-  platform::LayerSetup table;
-  for (std::size_t i = 0; i < setup.layers.size(); ++i) {
-    platform::LayerRow row{setup.layers[i], {}};
-    for (const auto& pair : setup.collisions)
-      if (pair[0] == setup.layers[i]) row.collidesWith.push_back(pair[1]);
-    table.layers.push_back(std::move(row));
-  }
-  platform::PhysicsWorld::Of(engine).GetLayers().Configure(table);
+  platform::PhysicsWorld::Of(engine).GetLayers().Configure(setup.ToLayerSetup());
 }
 
 std::string PathOf(const platform::SceneObject& object) {

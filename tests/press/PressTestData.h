@@ -61,15 +61,7 @@ inline std::vector<std::string> Load(platform::Engine& engine, const testing_sup
   const platform::Registry registry = MakeRegistry();
   try {
     platform::DesignerData::Load(engine, registry, folder.Path(), "assets", [&engine](platform::SettingsStore& store) {
-      const auto& setup = store.Get<platform::PhysicsSetup>();
-      platform::LayerSetup table;
-      for (const std::string& layer : setup.layers) {
-        platform::LayerRow row{layer, {}};
-        for (const auto& pair : setup.collisions)
-          if (pair[0] == layer) row.collidesWith.push_back(pair[1]);
-        table.layers.push_back(std::move(row));
-      }
-      if (!table.layers.empty()) platform::PhysicsWorld::Of(engine).GetLayers().Configure(table);
+      platform::PhysicsWorld::Of(engine).GetLayers().Configure(store.Get<platform::PhysicsSetup>().ToLayerSetup());
     });
   } catch (const platform::DataError& e) {
     return e.Lines();

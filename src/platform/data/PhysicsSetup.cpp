@@ -51,4 +51,15 @@ std::uint32_t PhysicsSetup::CollisionMask(int layer) const {
   return mask;
 }
 
+LayerSetup PhysicsSetup::ToLayerSetup() const {
+  LayerSetup table;
+  for (const std::string& layer : layers) {
+    LayerRow row{layer, {}};
+    for (const auto& pair : collisions)
+      if (pair[0] == layer) row.collidesWith.push_back(pair[1]);
+    table.layers.push_back(std::move(row));
+  }
+  return table;
+}
+
 }  // namespace platform

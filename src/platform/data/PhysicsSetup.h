@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/physics/LayerSetup.h"
+
 #include "platform/ComponentType.h"
 #include "platform/data/DataIssues.h"
 #include "platform/ComponentType.h"
@@ -45,6 +47,8 @@ class PhysicsSetup : public SettingsAsset {
   bool Collides(int layerA, int layerB) const;
   // Bit i set: the layer collides with layer i.
   std::uint32_t CollisionMask(int layer) const;
+  // The table the physics world takes: one row a layer, in order, with the pairs it leads.
+  LayerSetup ToLayerSetup() const;
 };
 
 }  // namespace platform
