@@ -84,7 +84,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.set_version_flag("--version", fmt::format("oreworks {}", Version()), "Print the version and exit");
 
   CommandLine result;
-  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, designer;
+  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, designer, autoplayLog, plot;
   cli.add_flag("--headless", result.headless, "Run without a window");
   cli.add_option("--seconds", seconds,
                  "Run N seconds of game time as fast as possible, then exit (default: until interrupted)")
@@ -100,6 +100,14 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
   cli.add_option("--stats-json", statsJson, "Write the run's counters to FILE as one JSON object")->type_name("FILE");
   cli.add_option("--screenshot", screenshot, "Write the last frame to FILE as a PNG at the content's resolution")
+      ->type_name("FILE");
+  cli.add_flag("--autoplay", result.autoplay,
+               "Let the automatic player buy every item as soon as it is affordable, cheapest first (the G key "
+               "shows its graph in the window)");
+  cli.add_option("--autoplay-log", autoplayLog,
+                 "With --autoplay: write every purchase and level-up to FILE as CSV at the end")
+      ->type_name("FILE");
+  cli.add_option("--plot", plot, "With --autoplay: write its graph of the waits between purchases to FILE as a PNG")
       ->type_name("FILE");
   cli.add_option("--designer", designer,
                  "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
@@ -121,6 +129,13 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     if (cli.count("--assets")) result.assetsDir = ExistingDirectory("--assets", assetsDir);
     if (cli.count("--stats-json")) result.statsJson = OutputFile("--stats-json", statsJson);
     if (cli.count("--screenshot")) result.screenshot = OutputFile("--screenshot", screenshot);
+    if (cli.count("--autoplay-log")) result.autoplayLog = OutputFile("--autoplay-log", autoplayLog);
+    if (cli.count("--plot")) result.plot = OutputFile("--plot", plot);
+    // Without the player there is nothing to write: say so now rather than leave no file.
+    if (!result.autoplay) {
+      if (result.autoplayLog) Refuse("--autoplay-log", autoplayLog, "needs --autoplay");
+      if (result.plot) Refuse("--plot", plot, "needs --autoplay");
+    }
     if (cli.count("--designer")) result.designer = ParseDesignerAction(designer);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;

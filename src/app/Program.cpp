@@ -1,5 +1,8 @@
 #include "app/Program.h"
 
+#include "app/Autoplay.h"
+#include "app/AutoplayGraph.h"
+#include "app/AutoplayOverlay.h"
 #include "app/CommandLine.h"
 #include "app/DesignerActions.h"
 #include "app/GameView.h"
@@ -18,6 +21,7 @@
 #include "platform/data/SettingsStore.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/RenderSetup.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "scene/GameScene.h"
@@ -170,6 +174,12 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   // The runners measure their own wall time; the counters read whichever one ran.
   std::function<double()> wallSeconds = [] { return 0.0; };
   RunCounters::Register(stats, engine, seed, [&wallSeconds] { return wallSeconds(); });
+  std::optional<Autoplay> autoplay;
+  std::optional<AutoplayOverlay> autoplayOverlay;
+  if (commandLine.autoplay) {
+    autoplay.emplace(engine);
+    Log::Info("autoplay: on");
+  }
   Log::Info("game started (seed {})", seed);
   bool stoppedBySignal = false;
   std::unique_ptr<WindowEvents> windowEvents;
@@ -180,6 +190,11 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     platform::OpenAddress::UseSystemOpener(engine);
     windowEvents = WindowEvents::Of(*window);
     windowRunner.emplace(engine, *windowEvents, WindowRunner::Settings{frames});
+    if (autoplay) {
+      autoplayOverlay.emplace(*autoplay, platform::RenderWorld::Of(engine).TextFont());
+      view.GetRenderer().AddOverlay(*autoplayOverlay);
+      windowRunner->SetGraphToggle([&autoplayOverlay] { autoplayOverlay->Toggle(); });
+    }
     wallSeconds = [&windowRunner] { return windowRunner->WallSeconds(); };
     Log::Info("window: {} renderer on {}", window->RendererName(), window->VideoDriver());
     stoppedBySignal = windowRunner->Run(StopSignal::Requested) == WindowRunner::End::Stopped;
@@ -215,6 +230,25 @@ int Run(const CommandLine& commandLine, const char* argv0) {
       exitCode = Failure;
     } else {
       Log::Info("screenshot: {}", commandLine.screenshot->string());
+    }
+  }
+  if (autoplayOverlay) view.GetRenderer().RemoveOverlay(*autoplayOverlay);
+  if (autoplay && commandLine.autoplayLog) {
+    const std::string error = Autoplay::WriteFileAtomically(*commandLine.autoplayLog, autoplay->Csv());
+    if (!error.empty()) {
+      Log::Error("--autoplay-log: {}", error);
+      exitCode = Failure;
+    }
+  }
+  if (autoplay && commandLine.plot) {
+    platform::FontOptions fontOptions;
+    if (!designerFont.empty()) fontOptions.path = assets / designerFont;
+    const std::string error = AutoplayGraph::WritePng(*commandLine.plot, autoplay->PurchaseWaits(), fontOptions);
+    if (!error.empty()) {
+      Log::Error("--plot: {}", error);
+      exitCode = Failure;
+    } else {
+      Log::Info("plot: {}", commandLine.plot->string());
     }
   }
   std::printf("%s\n", RunReport::SummaryLine(stats).c_str());

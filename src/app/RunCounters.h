@@ -29,6 +29,7 @@ class RunCounters {
   static constexpr std::string_view Strikes = "strikes";
   static constexpr std::string_view PiecesBroken = "piecesBroken";
   static constexpr std::string_view PiecesSold = "piecesSold";
+  static constexpr std::string_view Purchases = "purchases";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
   static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,

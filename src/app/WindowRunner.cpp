@@ -88,6 +88,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
     }
     const auto now = WallClock::now();
     if (paused) continue;
+    if (toggleGraph && events.KeyPressed('g')) toggleGraph();
     if (wasPaused) last = now;  // the time away is not game time
     float dt = HeadlessRunner::FrameTime;
     if (!settings.frames) dt = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);

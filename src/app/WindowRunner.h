@@ -21,6 +21,9 @@ class WindowEvents {
   virtual bool Poll(platform::WindowEvent& event) = 0;
   virtual bool Wait(platform::WindowEvent& event, int timeoutMs) = 0;
   virtual bool Minimised() const = 0;
+  // Whether the key of this lower-case letter went down since the last ask. The real window
+  // does not report keys yet, so it answers false.
+  virtual bool KeyPressed(char /*letter*/) { return false; }
   // Events of a real window.
   static std::unique_ptr<WindowEvents> Of(platform::Window& window);
 };
@@ -40,6 +43,9 @@ class WindowRunner {
 
   WindowRunner(platform::Engine& engine, WindowEvents& events, Settings settings);
   End Run(const std::function<bool()>& stopRequested);
+  // Run at a press of the G key: shows or hides the automatic player's graph. None: the key does
+  // nothing.
+  void SetGraphToggle(std::function<void()> toggle) { toggleGraph = std::move(toggle); }
   double WallSeconds() const;
 
   // Longest frame time handed to the engine: a stall (a dragged window, a debugger) must not
@@ -55,6 +61,7 @@ class WindowRunner {
   platform::Engine& engine;
   WindowEvents& events;
   Settings settings;
+  std::function<void()> toggleGraph;
   WallClock::time_point started{};
   std::optional<WallClock::time_point> ended;
 };

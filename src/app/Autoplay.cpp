@@ -1,0 +1,182 @@
+#include "app/Autoplay.h"
+
+#include "core/GameData.h"
+#include "platform/Log.h"
+#include "platform/data/SettingsStore.h"
+#include "progression/ListItem.h"
+#include "progression/Tab.h"
+#include "progression/TabsSettings.h"
+#include "progression/UpgradeListItem.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+namespace app {
+namespace {
+
+using UI::ListItems::ListItem;
+using UI::ListItems::UpgradeListItem;
+
+// A click that keeps buying free levels must not hold a frame for ever.
+constexpr int MaxPurchasesPerFrame = 10000;
+
+struct AutoplayCounters {
+  std::int64_t purchases = 0;
+};
+
+double Money() { return GameData::GetMoneyPrecise(MoneyType::Money); }
+
+// Quotes a CSV field only when it needs it.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
+Autoplay::Autoplay(platform::Engine& e) : engine(e), startSeconds(e.Time().Time()) {
+  levelChanged = GameData::LevelChanged().Subscribe([this](int level) {
+    records.push_back({engine.Time().Time(), Kind::LevelUp, std::string(), level, 0.0, Money()});
+  });
+  engine.AddService(*this);
+}
+
+Autoplay::~Autoplay() {
+  engine.RemoveService(*this);
+  GameData::LevelChanged().Unsubscribe(levelChanged);
+}
+
+std::int64_t Autoplay::Purchases(platform::Engine& engine) { return engine.State<AutoplayCounters>().purchases; }
+
+std::vector<ListItem*> Autoplay::Items() const {
+  const platform::SettingsStore& settings = platform::SettingsStore::Of(engine);
+  std::vector<ListItem*> items;
+  std::vector<Settings::UI::Tabs::Tab*> tabs;
+  if (const auto* tabsSettings = settings.Find<Settings::UI::Tabs::TabsSettings>()) {
+    tabs = tabsSettings->Tabs();
+  } else {
+    // Until the game lists its tabs, the two tabs that exist are taken by name.
+    for (const char* name : {"UpgradeSettings", "PressVariationsSettings"})
+      if (auto* tab = settings.Find<Settings::UI::Tabs::Tab>(name)) tabs.push_back(tab);
+  }
+  for (const auto* tab : tabs) {
+    if (!tab || !tab->IsEnabled()) continue;
+    for (ListItem* item : tab->GetTabItems())
+      if (item) items.push_back(item);
+  }
+  return items;
+}
+
+void Autoplay::Step() {
+  if (!tabsNoted) {
+    tabsNoted = true;
+    const bool listed = platform::SettingsStore::Of(engine).Find<Settings::UI::Tabs::TabsSettings>() != nullptr;
+    platform::Log::Info("autoplay: buying the items of {}", listed ? "the tabs of TabsSettings"
+                                                                     : "UpgradeSettings and PressVariationsSettings");
+  }
+  for (int i = 0; i < MaxPurchasesPerFrame && BuyCheapest(); ++i) {
+  }
+}
+
+bool Autoplay::BuyCheapest() {
+  const double balance = Money();
+  std::vector<Candidate> candidates;
+  for (ListItem* item : Items()) {
+    if (refused.contains(item)) continue;
+    // What makes the item's purchase button tappable, and nothing more.
+    if (!item->IsEnabled() || !item->IsAvailable() || !item->IsPurchasable() || item->IsLevelLocked()) continue;
+    const auto* upgrade = dynamic_cast<const UpgradeListItem*>(item);
+    if (!upgrade) {
+      // Only upgrades say their price as a number; anything else cannot be checked, so it is not bought.
+      if (unpriced.insert(item).second)
+        platform::Log::Info("autoplay: {} has no price to check and is not bought", ItemName(*item));
+      continue;
+    }
+    const double price = upgrade->CurrentLevelUpgrade().PriceOfLevelUp();
+    if (!std::isfinite(price) || price < 0 || price > balance) continue;
+    candidates.push_back({item, price});
+  }
+  if (candidates.empty()) return false;
+  // Ties keep tab order.
+  const Candidate cheapest = *std::min_element(
+      candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.price < b.price; });
+
+  ListItem& item = *cheapest.item;
+  const auto& upgrade = dynamic_cast<const UpgradeListItem&>(item);
+  const int levelBefore = upgrade.CurrentLevelUpgrade().Level();
+  item.OnButtonClick();
+  const double after = Money();
+  const int levelAfter = upgrade.CurrentLevelUpgrade().Level();
+  const double paid = balance - after;
+  // Balances are doubles and prices floats: a sound purchase takes the price to rounding.
+  const double tolerance = 1e-6 * std::max(1.0, std::abs(balance)) + 1e-9;
+  if (std::abs(paid - cheapest.price) > tolerance || levelAfter == levelBefore || after < 0) {
+    refused.insert(&item);
+    platform::Log::Error(
+        "autoplay: buying {} at {} took {} (balance {} -> {}, level {} -> {}); it is not bought again", ItemName(item),
+        cheapest.price, paid, balance, after, levelBefore, levelAfter);
+    return true;
+  }
+  records.push_back({engine.Time().Time(), Kind::Purchase, ItemName(item), levelAfter, cheapest.price, after});
+  ++engine.State<AutoplayCounters>().purchases;
+  return true;
+}
+
+std::string Autoplay::ItemName(const ListItem& item) const {
+  std::string key = item.GetPrefsKey();
+  if (!key.empty()) return key;
+  return std::string(item.Name());
+}
+
+std::vector<double> Autoplay::PurchaseWaits() const {
+  std::vector<double> waits;
+  double last = startSeconds;
+  for (const Record& record : records) {
+    if (record.kind != Kind::Purchase) continue;
+    waits.push_back(record.gameSeconds - last);
+    last = record.gameSeconds;
+  }
+  return waits;
+}
+
+std::string Autoplay::Csv() const {
+  std::string text = "gameSeconds,kind,item,level,price,balanceAfter\n";
+  for (const Record& r : records) {
+    text += fmt::format("{:.3f},{},{},{},{},{}\n", r.gameSeconds, r.kind == Kind::Purchase ? "purchase" : "level",
+                        CsvField(r.item), r.level, r.price, r.balanceAfter);
+  }
+  return text;
+}
+
+std::string Autoplay::WriteFileAtomically(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  std::error_code ec;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary, ec);
+      return "cannot write " + file.string();
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    const std::string why = ec.message();
+    std::filesystem::remove(temporary, ec);
+    return "cannot write " + file.string() + ": " + why;
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/Engine.h"
+#include "platform/Event.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace UI::ListItems {
+class ListItem;
+}
+
+namespace app {
+
+// The automatic player, a developer tool for balancing: at every frame's input phase it buys
+// every list item it can afford, cheapest first, through the item's own click, and records the
+// game time of each purchase and of each player level-up.
+//
+// The items are those of every enabled tab of the TabsSettings asset; while the game has no
+// such asset, those of the upgrades tab and the press tab.
+class Autoplay final : public platform::EngineService {
+ public:
+  enum class Kind { Purchase, LevelUp };
+  struct Record {
+    double gameSeconds = 0;
+    Kind kind = Kind::Purchase;
+    std::string item;  // the item's store key; empty for a level-up
+    int level = 0;     // the item's level after the purchase, or the new player level
+    double price = 0;  // 0 for a level-up
+    double balanceAfter = 0;
+  };
+
+  // Starts buying at once; engine must outlive it. Leaves the engine's services when destroyed.
+  explicit Autoplay(platform::Engine& engine);
+  ~Autoplay() override;
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  void PumpInput() override { Step(); }
+  // Buys until nothing left is affordable.
+  void Step();
+
+  const std::vector<Record>& Records() const { return records; }
+  double StartSeconds() const { return startSeconds; }
+  // Seconds from each purchase's predecessor (the start, for the first) to it, in order.
+  std::vector<double> PurchaseWaits() const;
+
+  // Purchases made by any automatic player of this engine so far (a run counter).
+  static std::int64_t Purchases(platform::Engine& engine);
+
+  // The header and one line per record.
+  std::string Csv() const;
+  // Written whole under a temporary name and renamed, so a reader never sees half a file.
+  // Returns an empty string on success, else why not.
+  static std::string WriteFileAtomically(const std::filesystem::path& file, const std::string& text);
+
+  // What the player can buy: the tabs' items in tab order.
+  std::vector<UI::ListItems::ListItem*> Items() const;
+
+ private:
+  struct Candidate {
+    UI::ListItems::ListItem* item;
+    double price;
+  };
+  // One purchase of the cheapest affordable item; false when there is none.
+  bool BuyCheapest();
+  std::string ItemName(const UI::ListItems::ListItem& item) const;
+
+  platform::Engine& engine;
+  double startSeconds = 0;
+  std::vector<Record> records;
+  // Items whose click did not take exactly their price: never clicked again.
+  std::unordered_set<const UI::ListItems::ListItem*> refused;
+  std::unordered_set<const UI::ListItems::ListItem*> unpriced;
+  platform::EventToken levelChanged;
+  bool tabsNoted = false;
+};
+
+}  // namespace app

@@ -1,0 +1,154 @@
+#include "app/AutoplayGraph.h"
+
+#include "platform/render/RenderError.h"
+#include "platform/render/SoftwareBackend.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <system_error>
+
+namespace app {
+namespace {
+
+using platform::Font;
+using platform::PixelRect;
+using platform::RenderBackend;
+using platform::Rgba8;
+using platform::Vertex;
+
+constexpr Rgba8 Panel{18, 20, 26, 235};
+constexpr Rgba8 Axis{210, 214, 222, 255};
+constexpr Rgba8 Grid{70, 76, 90, 255};
+constexpr Rgba8 Line{255, 168, 48, 255};
+constexpr Rgba8 Label{235, 238, 244, 255};
+
+void Quad(RenderBackend& backend, platform::TextureId texture, float x0, float y0, float x1, float y1, Rgba8 color) {
+  const Vertex v[4] = {{x0, y0, color, 0, 0}, {x1, y0, color, 1, 0}, {x1, y1, color, 1, 1}, {x0, y1, color, 0, 1}};
+  const int i[6] = {0, 1, 2, 0, 2, 3};
+  backend.DrawGeometry(texture, v, i);
+}
+
+void Segment(RenderBackend& backend, float xa, float ya, float xb, float yb, float width, Rgba8 color) {
+  const float dx = xb - xa, dy = yb - ya;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length < 1e-3f) return;
+  const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
+  const Vertex v[4] = {{xa + nx, ya + ny, color}, {xb + nx, yb + ny, color}, {xb - nx, yb - ny, color},
+                       {xa - nx, ya - ny, color}};
+  const int i[6] = {0, 1, 2, 0, 2, 3};
+  backend.DrawGeometry(0, v, i);
+}
+
+// alignX: 0 left, 0.5 centre, 1 right of x; alignY likewise from the top at y.
+void Text(RenderBackend& backend, Font* font, const std::string& text, int size, float x, float y, float alignX,
+          float alignY, Rgba8 color) {
+  if (!font) return;
+  const platform::TextImage image = font->Text(text, size);
+  if (image.texture == 0) return;
+  const float left = std::round(x - image.size.width * alignX), top = std::round(y - image.size.height * alignY);
+  Quad(backend, image.texture, left, top, left + image.size.width, top + image.size.height, color);
+}
+
+std::string TickText(double value) {
+  if (std::abs(value) >= 10000) return fmt::format("{:.0f}", value);
+  return fmt::format("{:g}", value);
+}
+
+}  // namespace
+
+std::vector<double> AutoplayGraph::Ticks(double top, int count) {
+  if (!(top > 0) || !std::isfinite(top)) top = 1;
+  count = std::max(count, 1);
+  const double rough = top / count;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power;
+  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+    step = factor * power;
+    if (step >= rough) break;
+  }
+  std::vector<double> ticks;
+  for (int i = 0;; ++i) {
+    const double value = step * i;
+    ticks.push_back(value);
+    if (value >= top - step * 1e-9) break;
+  }
+  return ticks;
+}
+
+void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& rect, const std::vector<double>& waits) {
+  const float w = static_cast<float>(rect.width), h = static_cast<float>(rect.height);
+  if (w < 40 || h < 40) return;
+  Quad(backend, 0, rect.x, rect.y, rect.x + w, rect.y + h, Panel);
+
+  const int textSize = std::clamp(static_cast<int>(h * 0.045f), 10, 26);
+  const float left = rect.x + std::max(w * 0.11f, textSize * 3.6f);
+  const float right = rect.x + w - std::max(w * 0.04f, 12.0f);
+  const float top = rect.y + textSize * 4.4f;
+  const float bottom = rect.y + h - textSize * 3.4f;
+  if (right - left < 20 || bottom - top < 20) return;
+
+  double longest = 0;
+  for (double wait : waits) longest = std::max(longest, wait);
+  const std::vector<double> xTicks = Ticks(std::max<double>(static_cast<double>(waits.size()), 1), 6);
+  const std::vector<double> yTicks = Ticks(longest > 0 ? longest : 1, 5);
+  const double xMax = xTicks.back(), yMax = yTicks.back();
+  const auto X = [&](double v) { return static_cast<float>(left + (right - left) * v / xMax); };
+  const auto Y = [&](double v) { return static_cast<float>(bottom - (bottom - top) * v / yMax); };
+
+  for (double tick : yTicks) {
+    Segment(backend, left, Y(tick), right, Y(tick), 1, Grid);
+    Text(backend, font, TickText(tick), textSize, left - textSize * 0.5f, Y(tick), 1, 0.5f, Axis);
+  }
+  for (double tick : xTicks) {
+    Segment(backend, X(tick), bottom, X(tick), bottom + textSize * 0.4f, 2, Axis);
+    Text(backend, font, TickText(tick), textSize, X(tick), bottom + textSize * 0.6f, 0.5f, 0, Axis);
+  }
+  Segment(backend, left, bottom, right, bottom, 2, Axis);
+  Segment(backend, left, bottom, left, top, 2, Axis);
+
+  const float dot = std::max(2.0f, textSize * 0.22f);
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    const float x = X(static_cast<double>(i + 1)), y = Y(waits[i]);
+    if (i > 0) Segment(backend, X(static_cast<double>(i)), Y(waits[i - 1]), x, y, 2, Line);
+    if (waits.size() <= 400) Quad(backend, 0, x - dot, y - dot, x + dot, y + dot, Line);
+  }
+
+  const std::string title =
+      waits.empty() ? std::string("Autoplay: no purchases yet")
+                    : fmt::format("Autoplay: {} purchases, longest wait {:.1f} s", waits.size(), longest);
+  Text(backend, font, title, textSize + 4, rect.x + w / 2, rect.y + textSize * 0.4f, 0.5f, 0, Label);
+  Text(backend, font, "seconds since the previous purchase", textSize, left, top - textSize * 0.7f, 0, 1, Label);
+  Text(backend, font, "purchase number", textSize, (left + right) / 2, rect.y + h - textSize * 0.6f, 0.5f, 1, Label);
+}
+
+std::string AutoplayGraph::WritePng(const std::filesystem::path& file, const std::vector<double>& waits,
+                                    const platform::FontOptions& fontOptions, platform::PixelSize size) {
+  std::unique_ptr<platform::SoftwareBackend> backend;
+  std::unique_ptr<Font> font;
+  try {
+    backend = std::make_unique<platform::SoftwareBackend>(size);
+    font = Font::Open(*backend, fontOptions);
+  } catch (const platform::RenderError& e) {
+    return e.what();
+  }
+  backend->BeginFrame({0, 0, 0, 1});
+  Draw(*backend, font.get(), PixelRect{0, 0, size.width, size.height}, waits);
+  backend->EndFrame();
+
+  std::filesystem::path temporary = file;
+  temporary += ".tmp.png";
+  std::string error = backend->SavePng(temporary);
+  std::error_code ec;
+  if (error.empty()) {
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) error = "cannot write " + file.string() + ": " + ec.message();
+  }
+  if (!error.empty()) std::filesystem::remove(temporary, ec);
+  font.reset();
+  return error;
+}
+
+}  // namespace app

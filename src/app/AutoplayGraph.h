@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/render/Font.h"
+#include "platform/render/RenderBackend.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The automatic player's graph: the wait before each purchase (seconds since the one before)
+// against the purchase's number, with labelled axes and a few tick values.
+class AutoplayGraph {
+ public:
+  // Draws a panel filling rect (output pixels). Without a font the texts are left out.
+  static void Draw(platform::RenderBackend& backend, platform::Font* font, const platform::PixelRect& rect,
+                   const std::vector<double>& waits);
+  // Draws the graph off screen and writes it as a PNG, whole or not at all. Returns an empty
+  // string on success, else why not.
+  static std::string WritePng(const std::filesystem::path& file, const std::vector<double>& waits,
+                              const platform::FontOptions& fontOptions, platform::PixelSize size = {960, 600});
+
+  // Tick values from 0 to at least `top`: steps of 1, 2 or 5 times a power of ten, about `count`
+  // of them.
+  static std::vector<double> Ticks(double top, int count);
+};
+
+}  // namespace app

@@ -1,0 +1,281 @@
+// The automatic player: what it buys and in which order, that a purchase never overdraws, and
+// what the program writes for it.
+#include "app/Autoplay.h"
+#include "app/AutoplayGraph.h"
+#include "app/CommandLine.h"
+#include "app/WindowRunner.h"
+#include "core/GameData.h"
+#include "platform/data/SettingsStore.h"
+#include "platform/render/WindowEvent.h"
+#include "progression/Tab.h"
+#include "progression/UpgradeListItem.h"
+#include "scene/GameScene.h"
+#include "support/ProgramProcess.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::Autoplay;
+using testing_support::TestWorld;
+
+double Money() { return GameData::GetMoneyPrecise(MoneyType::Money); }
+
+// An upgrade with a generated table: `price` for the first level, ten times more for each next.
+class FixtureItem : public UI::ListItems::UpgradeListItem {
+ public:
+  FixtureItem(std::string key, float price, float overcharge = 0) : key(std::move(key)), overcharge(overcharge) {
+    SetSettings(false, 1, 1, price, 10, 5, UI::ListItems::DeltaType::Additive);
+  }
+  std::string GetPrefsKey() const override { return key; }
+  void SetButtonSettings(const Settings::UI::Tabs::ButtonsSettings&) override {}
+  // A faulty item takes more than it says.
+  void OnButtonClick() override {
+    UpgradeListItem::OnButtonClick();
+    if (overcharge != 0) GameData::IncreaseMoney(-overcharge, MoneyType::Money, false);
+  }
+
+ private:
+  std::string key;
+  float overcharge;
+};
+
+class FixtureTab : public Settings::UI::Tabs::Tab {
+ public:
+  std::vector<std::unique_ptr<FixtureItem>> items;
+  std::vector<UI::ListItems::ListItem*> GetTabItems() const override {
+    std::vector<UI::ListItems::ListItem*> list;
+    for (const auto& item : items) list.push_back(item.get());
+    return list;
+  }
+};
+
+std::vector<std::string> Bought(const Autoplay& autoplay) {
+  std::vector<std::string> names;
+  for (const Autoplay::Record& r : autoplay.Records())
+    if (r.kind == Autoplay::Kind::Purchase) names.push_back(r.item);
+  return names;
+}
+
+TEST(Autoplay, BuysTheCheapestAffordableItemFirstUntilNothingIsAffordable) {
+  TestWorld world;
+  auto tab = std::make_unique<FixtureTab>();
+  tab->items.push_back(std::make_unique<FixtureItem>("fifty", 50));
+  tab->items.push_back(std::make_unique<FixtureItem>("ten", 10));
+  tab->items.push_back(std::make_unique<FixtureItem>("thirty", 30));
+  // Without a list of tabs the player takes the upgrades tab by name.
+  platform::SettingsStore::Of(world.Engine()).Add("UpgradeSettings", std::move(tab));
+  GameData::SetMoney(100, MoneyType::Money);
+
+  Autoplay autoplay(world.Engine());
+  world.Step();
+  // ten (10) -> 90, thirty (30) -> 60, fifty (50) -> 10; then ten costs 100.
+  EXPECT_EQ(Bought(autoplay), (std::vector<std::string>{"ten", "thirty", "fifty"}));
+  EXPECT_DOUBLE_EQ(Money(), 10);
+  ASSERT_EQ(autoplay.Records().size(), 3u);
+  EXPECT_EQ(autoplay.Records()[0].level, 1);
+  EXPECT_DOUBLE_EQ(autoplay.Records()[0].price, 10);
+  EXPECT_DOUBLE_EQ(autoplay.Records()[2].balanceAfter, 10);
+  EXPECT_EQ(Autoplay::Purchases(world.Engine()), 3);
+
+  // A level-up is recorded with the new level.
+  GameData::IncreaseLevel();
+  ASSERT_EQ(autoplay.Records().size(), 4u);
+  EXPECT_EQ(autoplay.Records()[3].kind, Autoplay::Kind::LevelUp);
+  EXPECT_EQ(autoplay.Records()[3].level, 2);
+}
+
+TEST(Autoplay, AnItemThatTakesMoreThanItsPriceIsNotBoughtAgain) {
+  TestWorld world;
+  testing_support::LogCapture log;
+  auto tab = std::make_unique<FixtureTab>();
+  tab->items.push_back(std::make_unique<FixtureItem>("greedy", 10, 5));
+  tab->items.push_back(std::make_unique<FixtureItem>("fair", 20));
+  platform::SettingsStore::Of(world.Engine()).Add("UpgradeSettings", std::move(tab));
+  GameData::SetMoney(1000, MoneyType::Money);
+
+  Autoplay autoplay(world.Engine());
+  world.Step(3);
+  // The greedy one is clicked once and refused; the fair one goes on to 20, 200.
+  EXPECT_EQ(Bought(autoplay), (std::vector<std::string>{"fair", "fair"}));
+  EXPECT_DOUBLE_EQ(Money(), 1000 - 15 - 20 - 200);
+  EXPECT_EQ(log.Count("autoplay: buying greedy"), 1);
+}
+
+TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
+  TestWorld world(3);
+  scene::GameScene::Load(world.Engine(), fs::path(OREWORKS_SOURCE_DIR) / "assets");
+  double lowest = 0;
+  GameData::MoneyChange().Subscribe([&](float, MoneyType) { lowest = std::min(lowest, Money()); });
+  Autoplay autoplay(world.Engine());
+  world.RunFor(150);
+
+  const std::vector<double> waits = autoplay.PurchaseWaits();
+  ASSERT_GE(waits.size(), 3u);
+  EXPECT_GE(lowest, 0);
+  double last = 0;
+  for (const Autoplay::Record& r : autoplay.Records()) {
+    EXPECT_GE(r.gameSeconds, last);
+    EXPECT_GE(r.balanceAfter, 0) << r.item;
+    EXPECT_GT(r.level, 0) << r.item;
+    EXPECT_FALSE(r.item.empty());
+    last = r.gameSeconds;
+  }
+  for (double wait : waits) EXPECT_GE(wait, 0);
+  EXPECT_EQ(Autoplay::Purchases(world.Engine()), static_cast<std::int64_t>(waits.size()));
+}
+
+TEST(Autoplay, GraphTicksAreRoundStepsCoveringTheTop) {
+  struct Case {
+    double top;
+    int count;
+    std::vector<double> ticks;
+  };
+  const std::vector<Case> cases = {
+      {121.2, 5, {0, 50, 100, 150}}, {70, 6, {0, 20, 40, 60, 80}}, {1, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+      {0, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}},  // nothing to show still gives an axis
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> ticks = app::AutoplayGraph::Ticks(c.top, c.count);
+    ASSERT_EQ(ticks.size(), c.ticks.size()) << c.top;
+    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-9) << c.top;
+  }
+}
+
+app::CommandLine::Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "oreworks");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return app::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(AutoplayCommandLine, BadOutputPathsAndOutputsWithoutThePlayerAreRefused) {
+  const std::string sourceDir = OREWORKS_SOURCE_DIR;
+  const std::vector<std::vector<std::string>> cases = {
+      {"--autoplay", "--autoplay-log", "/no/such/oreworks/folder/log.csv"},
+      {"--autoplay", "--autoplay-log", sourceDir},
+      {"--autoplay", "--autoplay-log", ""},
+      {"--autoplay", "--plot", "/no/such/oreworks/folder/plot.png"},
+      {"--autoplay", "--plot", sourceDir},
+      {"--autoplay-log", "/tmp/log.csv"},
+      {"--plot", "/tmp/plot.png"},
+  };
+  for (const auto& args : cases) {
+    const auto parsed = Parse(args);
+    EXPECT_FALSE(parsed.commandLine.has_value()) << args[1];
+    EXPECT_EQ(parsed.exitCode, 2) << args[1];
+    const std::string flag = args[0] == "--autoplay" ? args[1] : args[0];
+    EXPECT_NE(parsed.error.find(flag), std::string::npos) << parsed.error;
+  }
+  const auto good = Parse({"--autoplay", "--autoplay-log", "/tmp/log.csv", "--plot", "/tmp/plot.png"});
+  ASSERT_TRUE(good.commandLine.has_value()) << good.error;
+  EXPECT_TRUE(good.commandLine->autoplay);
+  EXPECT_EQ(good.commandLine->autoplayLog, fs::path("/tmp/log.csv"));
+  EXPECT_EQ(good.commandLine->plot, fs::path("/tmp/plot.png"));
+}
+
+class AutoplayProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "oreworks-autoplay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home = pattern;
+  }
+  void TearDown() override { fs::remove_all(home); }
+  fs::path home;
+};
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(line);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  if (!line.empty() && line.back() == separator) parts.emplace_back();
+  return parts;
+}
+
+TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
+  const fs::path log = home / "log.csv", plot = home / "plot.png", stats = home / "stats.json";
+  testing_support::ProgramProcess process(home,
+                                          {"--headless", "--autoplay", "--seconds", "120", "--seed", "2",
+                                           "--autoplay-log", log.string(), "--plot", plot.string(), "--stats-json",
+                                           stats.string()},
+                                          "autoplay");
+  ASSERT_EQ(process.Wait(std::chrono::seconds(60)), 0) << process.Stderr();
+
+  std::stringstream csv(testing_support::ReadFile(log));
+  std::string line;
+  ASSERT_TRUE(std::getline(csv, line));
+  EXPECT_EQ(line, "gameSeconds,kind,item,level,price,balanceAfter");
+  int purchases = 0;
+  double last = 0;
+  while (std::getline(csv, line)) {
+    const std::vector<std::string> fields = Split(line, ',');
+    ASSERT_EQ(fields.size(), 6u) << line;
+    const double seconds = std::stod(fields[0]);
+    EXPECT_GE(seconds, last);
+    EXPECT_LE(seconds, 120.0);
+    last = seconds;
+    EXPECT_TRUE(fields[1] == "purchase" || fields[1] == "level") << line;
+    if (fields[1] == "purchase") ++purchases;
+    EXPECT_GT(std::stoi(fields[3]), 0) << line;
+    EXPECT_GE(std::stod(fields[4]), 0) << line;
+    EXPECT_GE(std::stod(fields[5]), 0) << line;
+  }
+  EXPECT_GT(purchases, 0);
+  const nlohmann::json json = nlohmann::json::parse(testing_support::ReadFile(stats), nullptr, false);
+  ASSERT_TRUE(json.contains("purchases")) << json.dump();
+  EXPECT_EQ(json["purchases"], purchases);
+
+  const std::string png = testing_support::ReadFile(plot);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // Nothing half-written is left beside the outputs.
+  for (const auto& entry : fs::directory_iterator(home))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(AutoplayProgram, ABadOutputPathStopsTheRunAtStartWithExitTwo) {
+  testing_support::ProgramProcess process(
+      home, {"--headless", "--autoplay", "--seconds", "5", "--plot", (home / "missing" / "plot.png").string()}, "bad");
+  EXPECT_EQ(process.Wait(), 2);
+  EXPECT_NE(process.Stderr().find("--plot"), std::string::npos) << process.Stderr();
+  EXPECT_FALSE(fs::exists(home / "data" / "oreworks" / "progress.sqlite3"));
+}
+
+// Hands out nothing but a G key press before the numbered frames.
+class KeyEvents final : public app::WindowEvents {
+ public:
+  KeyEvents(const platform::Engine& e, std::vector<std::int64_t> frames) : engine(e), pressAt(std::move(frames)) {}
+  bool Poll(platform::WindowEvent&) override { return false; }
+  bool Wait(platform::WindowEvent&, int) override { return false; }
+  bool Minimised() const override { return false; }
+  bool KeyPressed(char letter) override {
+    return letter == 'g' && std::count(pressAt.begin(), pressAt.end(), engine.Time().FrameCount()) > 0;
+  }
+
+ private:
+  const platform::Engine& engine;
+  std::vector<std::int64_t> pressAt;
+};
+
+TEST(AutoplayWindow, TheGKeyTogglesTheGraph) {
+  TestWorld world;
+  KeyEvents events(world.Engine(), {2, 5});
+  std::vector<std::int64_t> toggledAt;
+  app::WindowRunner runner(world.Engine(), events, app::WindowRunner::Settings{10});
+  runner.SetGraphToggle([&] { toggledAt.push_back(world.Engine().Time().FrameCount()); });
+  runner.Run(nullptr);
+  EXPECT_EQ(toggledAt, (std::vector<std::int64_t>{2, 5}));
+}
+
+}  // namespace
