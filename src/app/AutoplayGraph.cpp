@@ -87,7 +87,7 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   const float left = rect.x + std::max(w * 0.11f, textSize * 3.6f);
   const float right = rect.x + w - std::max(w * 0.04f, 12.0f);
   const float top = rect.y + textSize * 4.4f;
-  const float bottom = rect.y + h - textSize * 3.4f;
+  const float bottom = rect.y + h - textSize * 4.0f;
   if (right - left < 20 || bottom - top < 20) return;
 
   double longest = 0;

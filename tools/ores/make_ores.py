@@ -85,18 +85,21 @@ RARE_ORES = [
 ]
 
 # Economy. Ore type k is worth about 5x type k-1; its unlock costs a few minutes of the income of
-# the type before it at mid level; each level adds a quarter of the base value.
+# the type before it at mid level; each level adds a quarter of the base value. Measured with the
+# automatic player from an empty store (buying whatever is cheapest as soon as it can): the first
+# purchase comes after about 15 s, no wait exceeds about two minutes, copper opens near minute 7,
+# iron near minute 30, and the second screen's unlock is bought between minutes 32 and 38.
 ORE_MAX_LEVEL = 10
 ORE_VALUE_STEP = 0.25          # value at level L (L >= 1): value * (1 + step * (L - 1))
-ORE_LEVEL_PRICE = 10.0         # price of level 1 -> 2, in units of the type's own value
+ORE_LEVEL_PRICE = 6.0          # price of level 1 -> 2, in units of the type's own value
 ORE_LEVEL_PRICE_GROWTH = 1.4
-ORE_UNLOCK_PRICE = 450.0       # unlock of type k, in units of type k-1's value
+ORE_UNLOCK_PRICE = 150.0       # unlock of type k, in units of type k-1's value
 RARE_MAX_LEVEL = 9
 
 SPAWN_INTERVAL = (1.2, 0.35, 20, 30.0, 1.55)    # first, last value, levels, first price, growth
 GRAVITY = (9.81, 0.05, 10, 80.0, 1.9)           # first value, step, levels, first price, growth
 OFFLINE_INCOME = (300.0, 1.45, 25, 250.0, 1.75)  # per hour at level 0, growth, levels, price, growth
-SMELTERS_UNLOCK_PRICE = 25000.0
+SMELTERS_UNLOCK_PRICE = 900.0  # about the price of everything else half an hour in
 MAX_OFFLINE_HOURS = 8.0
 MIN_OFFLINE_EARNINGS = 10.0
 
