@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ComponentType.h"
+#include "platform/Event.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+#include <memory>
+#include <string_view>
+#include <tuple>
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace Utilities {
+class MultipleCoroutine;
+}
+namespace UI::ListItems {
+class ListItem;
+}
+namespace UI::BottomList {
+class TabController;
+}
+
+namespace UI::BottomList::Buttons {
+
+// One button of the bottom list's row: shows its list item, greys its buy button out while the
+// item cannot be bought, pulses it when the item asks for that, and buys through the item's
+// OnButtonClick. Whether the row shows it at all follows the item's IsEnabled, checked at every
+// Refresh; a change is announced through ButtonStateChange, which the row animates.
+//
+// The button's own object carries a CanvasGroup (added when missing), so the row fades the whole
+// button in and out with one alpha.
+class ButtonBase : public platform::Component {
+ public:
+  static constexpr std::string_view TypeName = "ButtonBase";
+
+  // (this button, whether its item became enabled).
+  platform::Event<ButtonBase&, bool> ButtonStateChange;
+  // After each tap that reached the item.
+  platform::Event<> ButtonClick;
+
+  TabController* GetTabController() const { return tabController.Get(); }
+  ListItems::ListItem* GetListItem() const { return listItem; }
+  // The enabled state last reported.
+  bool IsSetEnabled() const { return isSetEnabled; }
+  platform::ui::Button* UpgradeButtonControl() const { return upgradeButton.Get(); }
+  bool IsPulsing() const;
+
+  platform::ui::RectTransform& ButtonRect() const;
+  // Width and height times its own scale, canvas units.
+  platform::Vector2 Size() const;
+  platform::Vector2 AnchoredPosition() const;
+  void SetAnchoredPosition(platform::Vector2 value);
+  platform::Vector3 Position() const;
+  void SetPosition(platform::Vector3 value);
+  float Alpha() const;
+  void SetAlpha(float value);
+
+  // What the button does beyond its item after a tap (rewarded videos of later kinds).
+  virtual void SendWatchReward() {}
+  // Binds the item: names the object after it, shows or hides itself, listens to the item's
+  // Refresh and to taps, and shows the item's picture.
+  virtual void Initialize(ListItems::ListItem& listItem, TabController& tabController);
+  virtual void Refresh();
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  static auto BaseFields() {
+    using platform::Field;
+    using platform::FieldUse;
+    return std::tuple{Field{"upgradeButton", &ButtonBase::upgradeButton, FieldUse::Required},
+                      Field{"priceContainer", &ButtonBase::priceContainer},
+                      Field{"upgradeValue", &ButtonBase::upgradeValue},
+                      Field{"upgradePrice", &ButtonBase::upgradePrice},
+                      Field{"priceImage", &ButtonBase::priceImage},
+                      Field{"upgradeButtonImage", &ButtonBase::upgradeButtonImage},
+                      Field{"upgradeImage", &ButtonBase::upgradeImage}};
+  }
+
+  ButtonBase();
+  ~ButtonBase() override;
+
+  platform::Handle<platform::ui::Button> upgradeButton;
+  platform::Handle<platform::ui::HorizontalLayoutGroup> priceContainer;
+  platform::Handle<platform::ui::Text> upgradeValue;
+  platform::Handle<platform::ui::Text> upgradePrice;
+  platform::Handle<platform::ui::Image> priceImage;
+  platform::Handle<platform::ui::Image> upgradeButtonImage;
+  platform::Handle<platform::ui::Image> upgradeImage;
+
+  ListItems::ListItem* listItem = nullptr;
+  platform::Handle<TabController> tabController;
+
+  // Sets a text when the handle points at one.
+  static void SetText(const platform::Handle<platform::ui::Text>& text, std::string_view value);
+
+ private:
+  void OnUpgradeButtonClick();
+  void UpdatePulse(bool tappable);
+  void StopPulse(float backTime);
+  void Unbind();
+
+  bool isSetEnabled = false;
+  platform::Vector2 initialButtonImagePos;
+  platform::Vector2 initialButtonImageAnchorMin{0.5f, 0.5f};
+  platform::Vector2 initialButtonImageAnchorMax{0.5f, 0.5f};
+  platform::Vector2 initialButtonImagePivot{0.5f, 0.5f};
+  std::unique_ptr<Utilities::MultipleCoroutine> buttonPulseScaleRoutine;
+  platform::Handle<platform::ui::CanvasGroup> group;
+  platform::EventToken refreshToken;
+  platform::EventToken clickToken;
+};
+
+}  // namespace UI::BottomList::Buttons

@@ -1,0 +1,544 @@
+// The bottom list: the row built from the tabs, purchases through its buttons, the queued enter
+// and leave animations, and the tabs that follow the row and scroll it.
+#include "core/GameData.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DesignerData.h"
+#include "platform/data/Json.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/ButtonsSettings.h"
+#include "progression/Tab.h"
+#include "progression/TabsSettings.h"
+#include "progression/UpgradeListItem.h"
+#include "scene/GameScene.h"
+#include "support/AssetsFolder.h"
+#include "support/TestWorld.h"
+#include "ui/BottomList/ButtonBase.h"
+#include "ui/BottomList/ButtonsRowController.h"
+#include "ui/BottomList/ButtonsStateManager.h"
+#include "ui/BottomList/TabController.h"
+#include "ui/BottomList/TabsManager.h"
+#include "ui/BottomList/UpgradeButton.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::SceneObject;
+using platform::Vector2;
+using UI::BottomList::TabController;
+using UI::BottomList::Buttons::ButtonBase;
+using UI::BottomList::Buttons::ButtonsRowController;
+using UI::BottomList::Buttons::UpgradeButton;
+
+// The scene objects of the bottom list, as they go under "/Interface" of the game's scene.
+const char* const BottomListObject = R"json(
+{
+  "name": "Bottom List",
+  "components": [
+    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+     "anchoredPosition": [0, 0], "sizeDelta": [0, 164]},
+    {"type": "Image", "sprite": "ui_panel"},
+    {"type": "ButtonsRowController",
+     "buttonsSpacing": 8, "buttonsTabsSpacing": 24,
+     "buttonsAnimationMoveTime": 0.25, "buttonChangeStateAnimationTime": 0.2,
+     "buttonsMoveAnimationCurve": [[0, 0, 0, 0], [1, 1, 0, 0]],
+     "upgradeButtonTemplate": "#Upgrade Button", "tabControllerTemplate": "#Tab",
+     "viewport": "./Row/Viewport", "scrollRect": "./Row", "tabPanel": "./Tabs",
+     "tabsSettings": "@TabsSettings", "buttonsSettings": "@ButtonsSettings"}
+  ],
+  "children": [
+    {"name": "Tabs",
+     "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+        "anchoredPosition": [6, 0], "sizeDelta": [64, -16]},
+       {"type": "VerticalLayoutGroup", "spacing": 8, "childAlignment": "MiddleCenter"}
+     ]},
+    {"name": "Row",
+     "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [38, 0],
+        "sizeDelta": [-76, -12]},
+       {"type": "ScrollView", "content": "./Viewport/Content", "viewport": "./Viewport", "horizontal": true,
+        "vertical": false, "movementType": "Elastic", "scrollSensitivity": 30}
+     ],
+     "children": [
+       {"name": "Viewport",
+        "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image", "color": "#00000000"},
+          {"type": "RectMask"}
+        ],
+        "children": [
+          {"name": "Content",
+           "components": [
+             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
+              "anchoredPosition": [0, 2], "sizeDelta": [0, 148]}
+           ]}
+        ]}
+     ]}
+  ]
+}
+)json";
+
+// The two templates the list copies, as they go under "templates".
+const char* const BottomListTemplates = R"json(
+[
+  {"name": "Upgrade Button",
+   "components": [
+     {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [128, 144]},
+     {"type": "Image", "sprite": "ui_button"},
+     {"type": "CanvasGroup"},
+     {"type": "UpgradeButton", "upgradeButton": "./Buy", "priceContainer": "./Buy/Price",
+      "upgradeValue": "./Value", "upgradePrice": "./Buy/Price/Amount", "priceImage": "./Buy/Price/Coin",
+      "upgradeButtonImage": "./Buy/Picture", "upgradeImage": "./Icon", "timer": "./Buy/Countdown",
+      "upgradeName": "./Name", "level": "./Level", "levelLockImage": "./Buy/Lock", "lockSprite": "ui_lock"}
+   ],
+   "children": [
+     {"name": "Icon",
+      "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [6, -6], "sizeDelta": [28, 28]},
+        {"type": "Image", "preserveAspect": true, "raycastTarget": false}
+      ]},
+     {"name": "Name",
+      "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -6], "sizeDelta": [-12, 30]},
+        {"type": "Text", "fontSize": 22, "alignment": "MiddleCenter", "color": "#ffffff", "raycastTarget": false}
+      ]},
+     {"name": "Level",
+      "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -38], "sizeDelta": [-12, 22]},
+        {"type": "Text", "fontSize": 18, "alignment": "MiddleCenter", "color": "#f6d98a", "raycastTarget": false}
+      ]},
+     {"name": "Value",
+      "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -62], "sizeDelta": [-12, 26]},
+        {"type": "Text", "fontSize": 20, "alignment": "MiddleCenter", "color": "#d8e4ee", "raycastTarget": false}
+      ]},
+     {"name": "Buy",
+      "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 6], "sizeDelta": [-12, 46]},
+        {"type": "Image", "sprite": "ui_buy_button"},
+        {"type": "Button", "targetGraphic": "."}
+      ],
+      "children": [
+        {"name": "Picture",
+         "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+            "anchoredPosition": [6, 1], "sizeDelta": [28, 28]},
+           {"type": "Image", "sprite": "ui_arrow", "preserveAspect": true, "raycastTarget": false}
+         ]},
+        {"name": "Price",
+         "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, 0]},
+           {"type": "HorizontalLayoutGroup", "spacing": 4, "childAlignment": "MiddleRight",
+            "padding": {"left": 30}}
+         ],
+         "children": [
+           {"name": "Amount",
+            "components": [
+              {"type": "RectTransform", "sizeDelta": [60, 30]},
+              {"type": "Text", "fontSize": 21, "alignment": "MiddleRight", "horizontalOverflow": "Overflow",
+               "color": "#ffffff", "raycastTarget": false}
+            ]},
+           {"name": "Coin",
+            "components": [
+              {"type": "RectTransform", "sizeDelta": [22, 22]},
+              {"type": "Image", "preserveAspect": true, "raycastTarget": false}
+            ]}
+         ]},
+        {"name": "Lock", "active": false,
+         "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+            "anchoredPosition": [6, 1], "sizeDelta": [28, 28]},
+           {"type": "Image", "sprite": "ui_lock", "color": "#ffffff00", "raycastTarget": false},
+           {"type": "AlphaAnimatedImage"}
+         ]},
+        {"name": "Countdown",
+         "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Text", "fontSize": 21, "alignment": "MiddleCenter", "color": "#ffffff", "raycastTarget": false},
+           {"type": "TimerText"},
+           {"type": "Timer"}
+         ]}
+      ]}
+   ]},
+  {"name": "Tab",
+   "components": [
+     {"type": "RectTransform", "sizeDelta": [60, 60]},
+     {"type": "Image", "sprite": "ui_tab"},
+     {"type": "Button", "targetGraphic": "."},
+     {"type": "TabController", "image": "./Icon", "button": ".", "background": ".",
+      "backgroundSprite": "ui_tab", "selectedBackgroundSprite": "ui_tab_selected"}
+   ],
+   "children": [
+     {"name": "Icon",
+      "components": [
+        {"type": "RectTransform", "sizeDelta": [40, 40]},
+        {"type": "Image", "preserveAspect": true, "raycastTarget": false}
+      ]}
+   ]}
+]
+)json";
+
+// An upgrade for the row: stored under `key`, shown only while `hidden` is off and, when
+// `shownAfter` names another key, once that one has a level.
+class TestUpgrade final : public UI::ListItems::UpgradeListItem {
+ public:
+  static constexpr std::string_view TypeName = "TestUpgrade";
+  std::string key;
+  bool hidden = false;
+  std::string shownAfter;
+  std::string GetPrefsKey() const override { return key; }
+  bool IsEnabled() const override {
+    if (hidden) return false;
+    if (!shownAfter.empty() && GameData::GetUpgradeLevel(shownAfter) < 1) return false;
+    return UpgradeListItem::IsEnabled();
+  }
+  void SetButtonSettings(const Settings::UI::Tabs::ButtonsSettings&) override {}
+  static auto Fields() {
+    using platform::Field;
+    return std::tuple_cat(UpgradeListItem::Fields(),
+                          std::tuple{Field{"key", &TestUpgrade::key}, Field{"hidden", &TestUpgrade::hidden},
+                                     Field{"shownAfter", &TestUpgrade::shownAfter}});
+  }
+};
+
+class TestTab final : public Settings::UI::Tabs::Tab {
+ public:
+  static constexpr std::string_view TypeName = "TestTab";
+  std::vector<std::unique_ptr<TestUpgrade>> items;
+  std::vector<UI::ListItems::ListItem*> GetTabItems() const override {
+    std::vector<UI::ListItems::ListItem*> out;
+    for (const auto& item : items) out.push_back(item.get());
+    return out;
+  }
+  static auto Fields() {
+    return std::tuple_cat(Tab::Fields(), std::tuple{platform::Field{"items", &TestTab::items}});
+  }
+};
+
+void RegisterBottomList(platform::Registry& registry) {
+  registry.AddComponent<UpgradeButton>();
+  registry.AddComponent<TabController>();
+  registry.AddComponent<ButtonsRowController>();
+}
+
+// An upgrade of the fixture: price 10 at level 0, 100 at level 5.
+std::string Item(const std::string& key, int order, const std::string& extra = "") {
+  return R"({"key": ")" + key + R"(", "upgradeName": ")" + key + R"(", "order": )" + std::to_string(order) +
+         R"(, "priceImage": "coin", "upgrades": [{"level": 0, "priceOfLevelUp": 10, "value": 1},
+            {"level": 5, "priceOfLevelUp": 100, "value": 2}])" +
+         (extra.empty() ? "" : ", " + extra) + "}";
+}
+
+std::string TabFile(int id, const std::string& sprite, const std::vector<std::string>& items, bool enabled = true) {
+  std::string list;
+  for (const std::string& i : items) list += (list.empty() ? "" : ", ") + i;
+  return R"({"type": "TestTab", "tabID": )" + std::to_string(id) + R"(, "isEnabled": )" +
+         (enabled ? "true" : "false") + R"(, "tabSprite": ")" + sprite + R"(", "selectedTabSprite": ")" + sprite +
+         R"(_on", "items": [)" + list + "]}";
+}
+
+std::string ReadSource(const std::string& path) {
+  std::ifstream in(std::filesystem::path(OREWORKS_SOURCE_DIR) / path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A 540 x 960 screen with the bottom list of the game's scene over tabs of test upgrades:
+//   Upgrades (id 0): "c1" (order 0, from a second settings tab of the same id), "a2" (1),
+//     "a1" (2), "a3" (3, shown once a1 has a level);
+//   More (id 1): "b1".."b4" (b4 locked until player level 7), and "b5", shown once a1 has a level.
+// A disabled tab of id 2 contributes nothing. The player has 15 money.
+class BottomListTest : public ::testing::Test {
+ protected:
+  BottomListTest() {
+    folder.Write("settings/Upgrades.json",
+                 TabFile(0, "up", {Item("a1", 2), Item("a2", 1), Item("a3", 3, R"("shownAfter": "a1")")}));
+    folder.Write("settings/More.json", TabFile(1, "more",
+                                               {Item("b1", 0), Item("b2", 1), Item("b3", 2), Item("b4", 3, R"("levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": 7}])"),
+                                                Item("b5", 4, R"("shownAfter": "a1")")}));
+    folder.Write("settings/Extra.json", TabFile(0, "extra", {Item("c1", 0)}));
+    folder.Write("settings/Off.json", TabFile(2, "off", {Item("d1", 0)}, false));
+    folder.Write("settings/TabsSettings.json",
+                 R"({"onTabClickScrollTime": 0.4, "onTabClickScrollCurve": [[0, 0, 1, 1], [1, 1, 1, 1]],
+                     "defaultTab": "@Upgrades", "tabs": ["@Upgrades", "@More", "@Extra", "@Off"]})");
+    folder.Write("settings/ButtonsSettings.json", ReadSource("assets/settings/ButtonsSettings.json"));
+    folder.Write("scene.json", std::string(R"({"objects": [{"name": "Interface", "components": [
+        {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [540, 960]}],
+        "children": [)") + BottomListObject + "]}], \"templates\": " + BottomListTemplates + "}");
+    platform::Registry registry;
+    scene::GameScene::RegisterAll(registry);
+    RegisterBottomList(registry);
+    registry.AddSettings<TestTab>();
+    registry.AddRecord<TestUpgrade>();
+    GameData::SetMoney(15, MoneyType::Money);
+    platform::DesignerData::Load(world.Engine(), registry, folder.Path(), "assets");
+    row = world.Engine().GetScene().FindObjectOfType<ButtonsRowController>();
+    EXPECT_TRUE(world.RunUntil([this] { return row && row->IsBuilt(); }, 1));
+    world.Step();
+    view = world.Engine().GetScene().FindObjectOfType<platform::ui::ScrollView>();
+  }
+
+  ButtonBase* Button(const std::string& name) const {
+    for (ButtonBase* b : row->AllButtons())
+      if (b->Object().Name() == name) return b;
+    ADD_FAILURE() << "no button " << name;
+    return row->AllButtons().front();
+  }
+  std::vector<std::string> Names(const std::vector<ButtonBase*>& buttons) const {
+    std::vector<std::string> names;
+    for (const ButtonBase* b : buttons) names.push_back(b->Object().Name());
+    return names;
+  }
+  std::string TextOf(ButtonBase* b, const std::string& path) const {
+    SceneObject* o = &b->Object();
+    std::string rest = path;
+    while (o && !rest.empty()) {
+      const std::size_t slash = rest.find('/');
+      o = o->FindChild(rest.substr(0, slash));
+      rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    }
+    auto* text = o ? o->GetComponent<platform::ui::Text>() : nullptr;
+    return text ? text->GetText() : "<none>";
+  }
+  // A press and release at a screen point, and a frame for it to be handled.
+  void Tap(Vector2 at) {
+    auto& events = platform::ui::UiSystem::Of(world.Engine()).Events();
+    events.PointerDown(at);
+    events.PointerUp(at);
+    world.Step();
+  }
+  void TapBuy(ButtonBase* b) {
+    const platform::Rect r = b->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+    Tap({(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2});
+  }
+  void Drag(Vector2 from, Vector2 to) {
+    auto& events = platform::ui::UiSystem::Of(world.Engine()).Events();
+    events.PointerDown(from);
+    world.Step();
+    for (int i = 1; i <= 10; ++i) {
+      events.PointerMove(from + (to - from) * (static_cast<float>(i) / 10));
+      world.Step();
+    }
+    events.PointerUp(to);
+    world.Step();
+  }
+  float ViewLeft() const { return view->Viewport()->WorldRect().xMin; }
+  float Left(ButtonBase* b) const { return b->ButtonRect().WorldRect().xMin; }
+
+  testing_support::TestWorld world;
+  testing_support::AssetsFolder folder{"bottomlist"};
+  ButtonsRowController* row = nullptr;
+  platform::ui::ScrollView* view = nullptr;
+};
+
+TEST_F(BottomListTest, TheRowHoldsEveryTabsItemsInOrderGroupedByTabAndShowsOnlyEnabledOnes) {
+  EXPECT_THAT(Names(row->AllButtons()), testing::ElementsAre("c1", "a2", "a1", "a3", "b1", "b2", "b3", "b4", "b5"));
+  EXPECT_THAT(Names(row->EnabledButtons()), testing::ElementsAre("c1", "a2", "a1", "b1", "b2", "b3", "b4"));
+  EXPECT_FALSE(Button("a3")->Object().ActiveSelf());
+  ASSERT_EQ(row->TabControllers().size(), 2u) << "ids 0 and 1; the disabled tab adds nothing";
+  EXPECT_EQ(row->TabControllers()[0]->GetImage()->SpriteName(), "up_on") << "the first tab of an id, selected";
+  EXPECT_EQ(row->TabControllers()[1]->GetImage()->SpriteName(), "more");
+  EXPECT_EQ(Button("c1")->GetTabController(), row->TabControllers()[0]);
+
+  // 128 wide, 8 apart inside a tab, 24 between tabs, 8 margin at both ends.
+  const float w = 128;
+  EXPECT_FLOAT_EQ(Button("c1")->AnchoredPosition().x, 8 + w / 2);
+  EXPECT_FLOAT_EQ(Button("a1")->AnchoredPosition().x - Button("a2")->AnchoredPosition().x, w + 8);
+  EXPECT_FLOAT_EQ(Button("b1")->AnchoredPosition().x - Button("a1")->AnchoredPosition().x, w + 24);
+  EXPECT_FLOAT_EQ(Button("c1")->AnchoredPosition().y, -144.0f / 2);
+  const float contentWidth = view->Content()->Size().x;
+  EXPECT_FLOAT_EQ(contentWidth, 7 * w + 8 * (7 - 2 + 2) + 24);
+  EXPECT_FLOAT_EQ(view->Content()->WorldRect().xMin, ViewLeft()) << "the row starts at the view's left edge";
+
+  ButtonBase* a1 = Button("a1");
+  EXPECT_EQ(TextOf(a1, "Name"), "a1");
+  EXPECT_EQ(TextOf(a1, "Level"), "") << "level 0";
+  EXPECT_EQ(TextOf(a1, "Value"), "1 ");
+  EXPECT_EQ(TextOf(a1, "Buy/Price/Amount"), "10");
+  EXPECT_TRUE(a1->UpgradeButtonControl()->Interactable());
+}
+
+TEST_F(BottomListTest, ATapBuysOnceStoresTheLevelAndRefreshesEveryRowAndAnUnaffordableTapDoesNothing) {
+  ButtonBase* a1 = Button("a1");
+  auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(a1->GetListItem());
+  int raised = 0;
+  item->LevelIncreased().Subscribe([&] { ++raised; });
+  TapBuy(a1);
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 5);
+  EXPECT_EQ(GameData::GetUpgradeLevel("a1"), 1);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(TextOf(a1, "Level"), "等级 1");
+  EXPECT_FALSE(a1->UpgradeButtonControl()->Interactable()) << "greyed out: 28 is more than 5";
+  EXPECT_FALSE(Button("b1")->UpgradeButtonControl()->Interactable()) << "every row follows the balance";
+  // Both rows waiting for a1's level heard of it, though the balance changed before the level.
+  EXPECT_TRUE(Button("a3")->IsSetEnabled());
+  EXPECT_TRUE(Button("b5")->IsSetEnabled());
+
+  TapBuy(a1);
+  TapBuy(Button("b1"));
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 5);
+  EXPECT_EQ(GameData::GetUpgradeLevel("a1"), 1);
+  EXPECT_EQ(GameData::GetUpgradeLevel("b1"), 0);
+  EXPECT_EQ(raised, 1);
+}
+
+TEST_F(BottomListTest, APurchaseMadeElsewhereRefreshesTheRowToo) {
+  ButtonBase* a1 = Button("a1");
+  a1->GetListItem()->OnButtonClick();  // as the automatic player buys
+  EXPECT_EQ(TextOf(a1, "Level"), "等级 1");
+  EXPECT_TRUE(Button("a3")->IsSetEnabled());
+}
+
+TEST_F(BottomListTest, EnterAnimationsQueueOneAfterAnotherAndNeverOverlap) {
+  ButtonBase* a3 = Button("a3");
+  ButtonBase* b1 = Button("b1");
+  ButtonBase* b5 = Button("b5");
+  const float b1Before = b1->AnchoredPosition().x;
+  const float b4Before = Button("b4")->AnchoredPosition().x;
+  TapBuy(Button("a1"));  // shows a3 and b5 in one tap
+  EXPECT_THAT(Names(row->EnabledButtons()), testing::ElementsAre("c1", "a2", "a1", "a3", "b1", "b2", "b3", "b4"))
+      << "b5 joins when its own sequence begins";
+  ASSERT_TRUE(row->GetButtonsStateManager()->IsAnimating());
+  EXPECT_FALSE(view->Enabled()) << "the row holds still while buttons move";
+
+  bool b5ShownBeforeA3Done = false, scrollFreeBetween = false, a3Done = false;
+  while (row->GetButtonsStateManager()->IsAnimating()) {
+    world.Step();
+    if (b5->Object().ActiveSelf() && a3->Alpha() < 1) b5ShownBeforeA3Done = true;
+    if (a3->Alpha() >= 1 && !a3Done) a3Done = true;
+    if (a3Done && !b5->Object().ActiveSelf() && view->Enabled()) scrollFreeBetween = true;
+    ASSERT_LT(world.Engine().Time().Time(), 5) << "animations never end";
+  }
+  EXPECT_FALSE(b5ShownBeforeA3Done);
+  EXPECT_TRUE(scrollFreeBetween) << "the second starts after the first let the row go";
+  EXPECT_TRUE(view->Enabled());
+  EXPECT_THAT(Names(row->EnabledButtons()),
+              testing::ElementsAre("c1", "a2", "a1", "a3", "b1", "b2", "b3", "b4", "b5"));
+  EXPECT_FLOAT_EQ(a3->Alpha(), 1);
+  EXPECT_FLOAT_EQ(b5->Alpha(), 1);
+  EXPECT_FLOAT_EQ(a3->AnchoredPosition().x, Button("a1")->AnchoredPosition().x + 128 + 8);
+  EXPECT_FLOAT_EQ(b1->AnchoredPosition().x, b1Before + 128 + 8) << "moved by the first only";
+  EXPECT_FLOAT_EQ(b5->AnchoredPosition().x, b4Before + 2 * (128 + 8));
+  EXPECT_FLOAT_EQ(view->Content()->Size().x, 9 * 128 + 8 * 9 + 24);
+}
+
+TEST_F(BottomListTest, ALeavingButtonFadesOutAndItsNeighboursCloseTheGap) {
+  ButtonBase* a2 = Button("a2");
+  ButtonBase* a1 = Button("a1");
+  const float a2At = a2->AnchoredPosition().x;
+  const float contentBefore = view->Content()->Size().x;
+  auto* item = static_cast<TestUpgrade*>(a2->GetListItem());
+  item->hidden = true;
+  item->InvokeUIRefresh();
+  EXPECT_THAT(Names(row->EnabledButtons()), testing::ElementsAre("c1", "a1", "b1", "b2", "b3", "b4"));
+  world.RunFor(0.1);
+  EXPECT_GT(a2->Alpha(), 0);
+  EXPECT_LT(a2->Alpha(), 1);
+  EXPECT_FLOAT_EQ(a1->AnchoredPosition().x, a2At + 136) << "the gap closes after the fade";
+  world.RunUntil([&] { return !row->GetButtonsStateManager()->IsAnimating(); }, 2);
+  EXPECT_FALSE(a2->Object().ActiveSelf());
+  EXPECT_FLOAT_EQ(a1->AnchoredPosition().x, a2At);
+  EXPECT_FLOAT_EQ(view->Content()->Size().x, contentBefore - 136);
+
+  item->hidden = false;
+  item->InvokeUIRefresh();
+  world.RunUntil([&] { return !row->GetButtonsStateManager()->IsAnimating(); }, 2);
+  EXPECT_THAT(Names(row->EnabledButtons()), testing::ElementsAre("c1", "a2", "a1", "b1", "b2", "b3", "b4"))
+      << "back after its nearest visible predecessor, not at the front";
+  EXPECT_FLOAT_EQ(a2->AnchoredPosition().x, a2At);
+  EXPECT_FLOAT_EQ(a1->AnchoredPosition().x, a2At + 136);
+}
+
+TEST_F(BottomListTest, TheSelectedTabFollowsTheRowWhenThePlayerScrollsIt) {
+  UI::BottomList::TabsManager* tabs = row->GetTabsManager();
+  const auto& controllers = row->TabControllers();
+  EXPECT_EQ(tabs->CurrentSelectedTab(), controllers[0]);
+  EXPECT_TRUE(controllers[0]->IsSelected());
+
+  Drag({480, 80}, {100, 80});
+  world.RunFor(1.5);
+  EXPECT_EQ(tabs->CurrentSelectedTab(), controllers[1]) << "the end of the row is in view";
+  EXPECT_FALSE(controllers[0]->IsSelected());
+  EXPECT_EQ(controllers[1]->GetImage()->SpriteName(), "more_on");
+
+  Drag({100, 80}, {500, 80});
+  world.RunFor(1.5);
+  EXPECT_EQ(tabs->CurrentSelectedTab(), controllers[0]);
+
+  // The wheel scrolls as well; with the row held still by an animation nothing changes.
+  view->SetEnabled(false);
+  Drag({480, 80}, {100, 80});
+  world.RunFor(0.5);
+  EXPECT_EQ(tabs->CurrentSelectedTab(), controllers[0]);
+}
+
+TEST_F(BottomListTest, ATabTapScrollsItsFirstButtonToTheLeftEdgeOverTheDesignersTime) {
+  const auto& controllers = row->TabControllers();
+  ButtonBase* b1 = Button("b1");
+  const float start = Left(b1);
+  const float goal = ViewLeft() + 8;
+  const platform::Rect tab = controllers[1]->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  Tap({(tab.xMin + tab.xMax) / 2, (tab.yMin + tab.yMax) / 2});
+  world.RunFor(0.2 - testing_support::TestWorld::FrameTime);
+  EXPECT_NEAR(Left(b1), start + (goal - start) * 0.5f, 12) << "halfway at half the time (a straight curve)";
+  world.RunFor(0.25);
+  EXPECT_NEAR(Left(b1), goal, 0.01);
+  world.Step();
+  EXPECT_EQ(row->GetTabsManager()->CurrentSelectedTab(), controllers[1]);
+
+  const platform::Rect first = controllers[0]->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  Tap({(first.xMin + first.xMax) / 2, (first.yMin + first.yMax) / 2});
+  world.RunFor(0.5);
+  EXPECT_NEAR(view->Content()->WorldRect().xMin, ViewLeft(), 0.01) << "the first tab: the row's start";
+  EXPECT_EQ(row->GetTabsManager()->CurrentSelectedTab(), controllers[0]);
+}
+
+TEST_F(BottomListTest, ALevelLockedUpgradeShowsItsLevelAsPriceAndCannotBeBought) {
+  GameData::SetMoney(1000, MoneyType::Money);
+  world.Step();
+  ButtonBase* b4 = Button("b4");
+  EXPECT_EQ(TextOf(b4, "Buy/Price/Amount"), "lvl 7");
+  EXPECT_EQ(TextOf(b4, "Value"), "");
+  EXPECT_FALSE(b4->UpgradeButtonControl()->Interactable());
+  SceneObject* lock = b4->UpgradeButtonControl()->Object().FindChild("Lock");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_TRUE(lock->ActiveSelf());
+  EXPECT_FALSE(b4->UpgradeButtonControl()->Object().FindChild("Price")->FindChild("Coin")->ActiveSelf());
+
+  // Scrolled into view, a tap on it changes nothing.
+  const platform::Rect tab = row->TabControllers()[1]->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  Tap({(tab.xMin + tab.xMax) / 2, (tab.yMin + tab.yMax) / 2});
+  world.RunFor(0.5);
+  TapBuy(b4);
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 1000);
+  EXPECT_EQ(GameData::GetUpgradeLevel("b4"), 0);
+  // A direct call cannot get round the lock either.
+  b4->UpgradeButtonControl()->OnClick().Raise();
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 1000);
+}
+
+}  // namespace
