@@ -39,6 +39,7 @@ void WindowRunner::SetPaused(bool& paused, bool value) {
 
 bool WindowRunner::HandleEvents(bool& paused) {
   platform::WindowEvent event;
+  const bool wasPaused = paused;
   // While paused, sleep on the queue instead of spinning: near-zero CPU in the background.
   while (paused ? events.Wait(event, 250) : events.Poll(event)) {
     using Type = platform::WindowEvent::Type;
@@ -53,6 +54,9 @@ bool WindowRunner::HandleEvents(bool& paused) {
       case Type::Restored:
         if (!events.Minimised()) SetPaused(paused, false);
         break;
+      case Type::Key:
+        if (event.letter == 'g' && toggleGraph) toggleGraph();
+        break;
       case Type::PointerDown:
       case Type::PointerUp:
       case Type::PointerMove:
@@ -65,7 +69,7 @@ bool WindowRunner::HandleEvents(bool& paused) {
       default:
         break;
     }
-    if (!paused) break;  // back from a pause: draw at once
+    if (wasPaused && !paused) break;  // back from a pause: draw at once
   }
   return true;
 }
@@ -88,7 +92,6 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
     }
     const auto now = WallClock::now();
     if (paused) continue;
-    if (toggleGraph && events.KeyPressed('g')) toggleGraph();
     if (wasPaused) last = now;  // the time away is not game time
     float dt = HeadlessRunner::FrameTime;
     if (!settings.frames) dt = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);

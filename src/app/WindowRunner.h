@@ -23,7 +23,6 @@ class WindowEvents {
   virtual bool Minimised() const = 0;
   // Whether the key of this lower-case letter went down since the last ask. The real window
   // does not report keys yet, so it answers false.
-  virtual bool KeyPressed(char /*letter*/) { return false; }
   // Events of a real window.
   static std::unique_ptr<WindowEvents> Of(platform::Window& window);
 };

@@ -252,20 +252,34 @@ TEST_F(AutoplayProgram, ABadOutputPathStopsTheRunAtStartWithExitTwo) {
   EXPECT_FALSE(fs::exists(home / "data" / "oreworks" / "progress.sqlite3"));
 }
 
-// Hands out nothing but a G key press before the numbered frames.
+// At each numbered frame the queue holds an H and then a G key press: every event waiting is
+// handled before the frame, so the G is heard in that same frame.
 class KeyEvents final : public app::WindowEvents {
  public:
   KeyEvents(const platform::Engine& e, std::vector<std::int64_t> frames) : engine(e), pressAt(std::move(frames)) {}
-  bool Poll(platform::WindowEvent&) override { return false; }
+  bool Poll(platform::WindowEvent& event) override {
+    const std::int64_t frame = engine.Time().FrameCount();
+    if (handed == frame || std::count(pressAt.begin(), pressAt.end(), frame) == 0) return false;
+    if (!otherHanded) {
+      otherHanded = true;
+      event.type = platform::WindowEvent::Type::Key;
+      event.letter = 'h';
+      return true;
+    }
+    handed = frame;
+    otherHanded = false;
+    event.type = platform::WindowEvent::Type::Key;
+    event.letter = 'g';
+    return true;
+  }
   bool Wait(platform::WindowEvent&, int) override { return false; }
   bool Minimised() const override { return false; }
-  bool KeyPressed(char letter) override {
-    return letter == 'g' && std::count(pressAt.begin(), pressAt.end(), engine.Time().FrameCount()) > 0;
-  }
 
  private:
   const platform::Engine& engine;
   std::vector<std::int64_t> pressAt;
+  std::int64_t handed = -1;
+  bool otherHanded = false;
 };
 
 TEST(AutoplayWindow, TheGKeyTogglesTheGraph) {

@@ -70,9 +70,16 @@ struct Window::Impl {
             return false;
         }
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+        if (e.key.repeat != 0) return false;
+        if (e.key.keysym.sym == SDLK_F11) {
           const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          return false;
+        }
+        if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
+          out.type = T::Key;
+          out.letter = static_cast<char>('a' + (e.key.keysym.sym - SDLK_a));
+          return true;
         }
         return false;
       case SDL_MOUSEBUTTONDOWN:

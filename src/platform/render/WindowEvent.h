@@ -20,6 +20,7 @@ struct WindowEvent {
     PointerUp,
     PointerMove,
     Wheel,  // delta: notches, x to the right and y away from the user
+    Key,    // a letter key went down (not its auto-repeat)
   };
 
   Type type = Type::CloseRequested;
@@ -27,6 +28,7 @@ struct WindowEvent {
   Vector2 delta;           // Wheel only
   int button = 0;          // PointerDown / PointerUp: 1 left, 2 middle, 3 right
   bool inContent = false;  // pointer events: over the content rather than the bars
+  char letter = 0;         // Key only: 'a' to 'z', whatever the shift state
 };
 
 }  // namespace platform
