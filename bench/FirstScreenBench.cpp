@@ -1,0 +1,493 @@
+// The real first screen, headless as `oreworks --headless` runs it (real assets, in-memory store,
+// null renderer): how fast game time passes, what a game frame costs beside a bare Box2D step of
+// the very same bodies on a busy screen, and what a steady frame asks of the heap.
+#include "AllocationCounter.h"
+#include "app/GameView.h"
+#include "core/MoneyManager.h"
+#include "pieces/Piece.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/data/SettingsStore.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlanarRotation.h"
+#include "platform/render/MaterialLibrary.h"
+#include "progression/PieceListItem.h"
+#include "progression/UpgradeSettings.h"
+#include "runtime/ObjectPool.h"
+#include "scene/GameScene.h"
+#include "transport/Conveyor.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Box2D takes its heap through these two; defining them here counts what a frame asks of the
+// heap inside Box2D too (operator new does not see it).
+namespace {
+std::atomic<std::uint64_t> box2dAllocations{0};
+}
+void* b2Alloc_Default(int32 size) {
+  box2dAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(static_cast<std::size_t>(size));
+}
+void b2Free_Default(void* mem) { std::free(mem); }
+
+// The engine keeps its Box2D world to itself. The benchmark only reads it between frames (to
+// copy its bodies and read its step profile), through the one door the language leaves open
+// for this: access is not checked in the arguments of an explicit instantiation.
+namespace {
+b2World& Box2DOf(platform::PhysicsWorld& world);
+template <b2World& (platform::PhysicsWorld::*Member)()>
+struct WorldDoor {
+  friend b2World& Box2DOf(platform::PhysicsWorld& world) { return (world.*Member)(); }
+};
+template struct WorldDoor<&platform::PhysicsWorld::World>;
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Game::Pieces::Piece;
+using platform::Engine;
+using platform::PhysicsWorld;
+using platform::Vector3;
+
+const std::filesystem::path Assets = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
+constexpr float FrameTime = 1.0f / 60.0f;  // what the headless runner uses
+constexpr float StepTime = 0.02f;          // one physics step per frame
+constexpr std::uint64_t Seed = 11;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The game as the headless program assembles it: a view that draws nothing, the sprites read
+// at token size, then the scene.
+struct FirstScreen {
+  Engine engine;
+  std::string note;
+  app::GameView view;
+  double loadSeconds = 0;
+
+  FirstScreen() : engine(Config()), view(engine, false, false, note) {
+    const auto start = Clock::now();
+    view.LoadSprites(Assets);
+    scene::GameScene::Load(engine, Assets);
+    view.OpenFont(Assets, "");
+    loadSeconds = Seconds(Clock::now() - start);
+  }
+  static platform::EngineConfig Config() {
+    platform::EngineConfig config;
+    config.seed = Seed;
+    return config;
+  }
+  b2World& Box2D() { return Box2DOf(PhysicsWorld::Of(engine)); }
+  void Run(double seconds, float dt = FrameTime) {
+    const double end = engine.Time().Time() + seconds - 1e-9;
+    while (engine.Time().Time() < end) engine.Frame(dt);
+  }
+};
+
+int DynamicBodies(const b2World& world) {
+  int n = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody;
+  return n;
+}
+
+int AwakeBodies(const b2World& world) {
+  int n = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  return n;
+}
+
+// Heap use across engine frames only, so what the benchmark itself does between frames is not
+// charged to the game.
+struct HeapCount {
+  std::uint64_t news = 0;
+  std::uint64_t box2d = 0;
+  std::uint64_t frames = 0;
+  template <typename F>
+  void Around(F&& f) {
+    const std::uint64_t n = AllocationCount(), b = box2dAllocations.load();
+    f();
+    news += AllocationCount() - n;
+    box2d += box2dAllocations.load() - b;
+    ++frames;
+  }
+  void Report(benchmark::State& state) const {
+    const double f = static_cast<double>(std::max<std::uint64_t>(frames, 1));
+    state.counters["allocs/frame"] = static_cast<double>(news) / f;
+    state.counters["b2Alloc/frame"] = static_cast<double>(box2d) / f;
+  }
+};
+
+// ---- Game seconds per wall second ---------------------------------------------------------
+
+// From an empty store: loading, then the first minute of play (ore starts falling, the belt
+// fills, the pool grows).
+void BM_FirstMinute(benchmark::State& state) {
+  for (auto _ : state) {
+    FirstScreen game;
+    HeapCount heap;
+    const auto start = Clock::now();
+    for (int frame = 0; frame < 60 * 60; ++frame) heap.Around([&] { game.engine.Frame(FrameTime); });
+    const double wall = Seconds(Clock::now() - start);
+    state.SetIterationTime(wall);
+    state.counters["gameSecondsPerSecond"] = 60 / wall;
+    state.counters["loadMs"] = game.loadSeconds * 1e3;
+    state.counters["pieces"] = DynamicBodies(game.Box2D());
+    heap.Report(state);
+  }
+}
+BENCHMARK(BM_FirstMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Steady flow: the minute after the first one. One iteration is one frame.
+void BM_SteadyFlow(benchmark::State& state) {
+  FirstScreen game;
+  game.Run(60);
+  HeapCount heap;
+  double wall = 0;
+  std::int64_t pieces = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    heap.Around([&] { game.engine.Frame(FrameTime); });
+    const double t = Seconds(Clock::now() - start);
+    wall += t;
+    state.SetIterationTime(t);
+    pieces += DynamicBodies(game.Box2D());
+  }
+  state.counters["gameSecondsPerSecond"] = static_cast<double>(state.iterations()) * FrameTime / wall;
+  state.counters["pieces"] = static_cast<double>(pieces) / static_cast<double>(state.iterations());
+  heap.Report(state);
+}
+BENCHMARK(BM_SteadyFlow)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- A busy screen against bare Box2D -------------------------------------------------------
+
+// Smallest pieces of every ore type, handed out by the pool from their real templates and set
+// up as the breaker sets up the smallest fragments of a struck ball, dropped into the open space
+// above the funnel. They slide down the funnel, through the press and out under its guards onto
+// the belt, which carries them to their sale; the spawner and the press go on as ever.
+class Feeder {
+ public:
+  explicit Feeder(FirstScreen& game) : game(game) {
+    Engine& engine = game.engine;
+    const auto& settings = platform::SettingsStore::Of(engine);
+    const auto* upgrades = settings.Find<Settings::UI::Tabs::UpgradeSettings>();
+    if (!upgrades) return;
+    library = settings.Find<platform::MaterialLibrary>();
+    money = engine.GetScene().FindObjectOfType<Game::MoneyManager>();
+    belt = engine.GetScene().FindObjectOfType<Conveyor>();
+    centre = engine.GetScene().Find("Screen 1")->GetTransform().Position();
+    for (const auto& item : upgrades->PiecesUpgrades()) {
+      auto* type = dynamic_cast<UI::ListItems::Upgrades::Piece::PieceListItem*>(item.get());
+      Piece* ball = type && type->Piece().Get() ? type->Piece().Get()->GetComponent<Piece>() : nullptr;
+      if (!ball) continue;
+      std::vector<Piece*> below;
+      ball->GetChildren(below);
+      for (Piece* p : below)
+        if (!p->IsBreakable()) kinds.push_back({p, type});
+    }
+  }
+
+  // Adds pieces at free places until `target` pieces are in play or this round's places run out.
+  // Places are found before any piece is placed: a placed piece enters the world at once, and its
+  // margin would shut the neighbouring cells, which are wide enough for both.
+  void TopUp(int target) {
+    if (kinds.empty()) return;
+    b2World& world = game.Box2D();
+    const int missing = target - DynamicBodies(world);
+    places.clear();
+    for (int row = 0; row < Rows && static_cast<int>(places.size()) < missing; ++row)
+      for (int column = 0; column < Columns && static_cast<int>(places.size()) < missing; ++column) {
+        const float jitter = static_cast<float>((row * 7 + column * 3) % 5 - 2) * 0.01f;
+        const Vector3 at{centre.x + Left + (static_cast<float>(column) + 0.5f) * Cell + jitter,
+                         centre.y + Bottom + (static_cast<float>(row) + 0.5f) * Cell, centre.z};
+        if (Free(world, at.x, at.y)) places.push_back(at);
+      }
+    for (const Vector3& at : places) Add(kinds[next++ % kinds.size()], at);
+  }
+
+ private:
+  struct Kind {
+    Piece* piece;
+    UI::ListItems::Upgrades::Piece::PieceListItem* type;
+  };
+  // From the top of the funnel's plates to below the top of the side walls; cells wider than any
+  // smallest piece.
+  static constexpr float Cell = 0.45f;
+  static constexpr float Left = -4.05f;
+  static constexpr float Bottom = 5.0f;
+  static constexpr int Columns = 18;
+  static constexpr int Rows = 18;
+
+  struct Overlap final : b2QueryCallback {
+    bool hit = false;
+    bool ReportFixture(b2Fixture* fixture) override {
+      if (fixture->IsSensor()) return true;
+      hit = true;
+      return false;
+    }
+  };
+  static bool Free(b2World& world, float x, float y) {
+    Overlap overlap;
+    b2AABB box;
+    box.lowerBound = b2Vec2(x - Cell / 2, y - Cell / 2);
+    box.upperBound = b2Vec2(x + Cell / 2, y + Cell / 2);
+    world.QueryAABB(&overlap, box);
+    return !overlap.hit;
+  }
+
+  void Add(const Kind& kind, Vector3 at) {
+    Piece* piece = Utilities::ObjectPool::PullOrCreate(kind.piece);
+    if (money) money->Subscribe(*piece);
+    piece->SmallestPieceTouchedConveyorPiece.Subscribe([b = platform::Handle<Conveyor>(belt)](Piece& p) {
+      if (Conveyor* c = b.Get()) c->OnSmallestPieceTouchedConveyorPiece(&p);
+    });
+    piece->SetRare(false);
+    piece->SetTypeID(kind.type->TypeID());
+    piece->SetHealthMultiplier(kind.piece->HealthMultiplier());
+    piece->SetParent(kind.piece->Parent());
+    const platform::Material* material = library ? library->Find(kind.type->PieceMaterial()) : nullptr;
+    piece->SetMaterial(material ? *material : kind.piece->GetMaterial());
+    piece->SetMoneyType(kind.type->MoneyType());
+    if (platform::PhysicsBody* body = piece->Body()) body->SetVelocity({});
+    piece->SetPosition(at);
+    const float turn = static_cast<float>(next % 12) * std::numbers::pi_v<float> / 6;
+    piece->SetRotation(piece->Rotation() * platform::AboutZ(turn));
+    piece->SetCost(kind.type->CurrentLevelUpgrade().Value() * kind.piece->HealthMultiplier());
+    piece->SetInitialHealth(piece->Cost());
+    piece->SetHealth(0);
+    piece->Object().SetTag(std::string(Piece::SmallestPiecesTag));
+    if (const int layer = Piece::SmallestPiecesLayer(); layer >= 0) piece->Object().SetLayer(layer);
+  }
+
+  FirstScreen& game;
+  const platform::MaterialLibrary* library = nullptr;
+  Game::MoneyManager* money = nullptr;
+  Conveyor* belt = nullptr;
+  Vector3 centre;
+  std::vector<Kind> kinds;
+  std::vector<Vector3> places;
+  std::size_t next = 0;
+};
+
+// A bare Box2D world holding a copy of every body of `from`, as it is now: same gravity and
+// solver switches, bodies and fixtures in the same order, the same shapes, filters, materials,
+// mass, damping, sleep state and velocities. No listener: contacts are Box2D's business alone.
+// Returns the copies, pairwise with the originals.
+std::vector<std::pair<const b2Body*, b2Body*>> CopyWorld(const b2World& from, b2World& to) {
+  to.SetAllowSleeping(from.GetAllowSleeping());
+  to.SetWarmStarting(from.GetWarmStarting());
+  to.SetContinuousPhysics(from.GetContinuousPhysics());
+  to.SetSubStepping(from.GetSubStepping());
+  // Box2D puts each new body and fixture at the head of its list: copying from the tail keeps
+  // the order, and with it the order the solver meets them in.
+  std::vector<const b2Body*> bodies;
+  for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+  std::vector<std::pair<const b2Body*, b2Body*>> pairs;
+  std::vector<const b2Fixture*> fixtures;
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+    const b2Body& b = **it;
+    b2BodyDef def;
+    def.type = b.GetType();
+    def.position = b.GetPosition();
+    def.angle = b.GetAngle();
+    def.linearVelocity = b.GetLinearVelocity();
+    def.angularVelocity = b.GetAngularVelocity();
+    def.linearDamping = b.GetLinearDamping();
+    def.angularDamping = b.GetAngularDamping();
+    def.allowSleep = b.IsSleepingAllowed();
+    def.awake = b.IsAwake();
+    def.fixedRotation = b.IsFixedRotation();
+    def.bullet = b.IsBullet();
+    def.enabled = b.IsEnabled();
+    def.gravityScale = b.GetGravityScale();
+    b2Body* copy = to.CreateBody(&def);
+    fixtures.clear();
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+      b2FixtureDef fixture;
+      fixture.shape = (*f)->GetShape();
+      fixture.friction = (*f)->GetFriction();
+      fixture.restitution = (*f)->GetRestitution();
+      fixture.restitutionThreshold = (*f)->GetRestitutionThreshold();
+      fixture.density = (*f)->GetDensity();
+      fixture.isSensor = (*f)->IsSensor();
+      fixture.filter = (*f)->GetFilterData();
+      copy->CreateFixture(&fixture);
+    }
+    if (def.type == b2_dynamicBody) {
+      b2MassData mass;
+      b.GetMassData(&mass);
+      copy->SetMassData(&mass);
+    }
+    pairs.emplace_back(&b, copy);
+  }
+  return pairs;
+}
+
+bool Holds(const b2World& world, const b2Body* body) {
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (b == body) return true;
+  return false;
+}
+
+// The bare twin of the game's world over one stretch of steps. Besides gravity the game moves
+// bodies in two ways, and the twin is given both, step by step as recorded from the game's
+// frames, so that Box2D does the same work on either side: the press's kinematic parts get the
+// velocity that takes them to their next pose, and every body the belt carries gets the belt's
+// speed sideways.
+class BareTwin {
+ public:
+  void Copy(const b2World& game, const Conveyor* belt) {
+    world.reset();
+    world.emplace(game.GetGravity());
+    moved.clear();
+    carried.clear();
+    speeds.clear();
+    for (const auto& [original, copy] : CopyWorld(game, *world)) {
+      if (original->GetType() == b2_kinematicBody) {
+        moved.push_back({original, copy, {{original->GetPosition(), original->GetAngle()}}});
+        continue;
+      }
+      const b2Fixture* f = original->GetFixtureList();
+      const auto* collider =
+          f ? reinterpret_cast<const platform::Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
+      const platform::PhysicsBody* body = collider ? collider->AttachedBody() : nullptr;
+      if (belt && body && belt->Carries(*body)) carried.push_back(copy);
+    }
+  }
+  // After each game frame.
+  void Record(const b2World& game, const Conveyor* belt) {
+    for (Moved& m : moved)
+      m.poses.push_back(Holds(game, m.original) ? Pose{m.original->GetPosition(), m.original->GetAngle()}
+                                                : m.poses.back());
+    speeds.push_back(belt ? belt->AppliedSpeed() : 0);
+  }
+  // Takes as many steps as frames were recorded; returns the seconds spent in the steps from
+  // `untimed` on, and adds what they asked of Box2D's heap.
+  double Replay(int untimed, std::uint64_t& box2dHeap) {
+    double seconds = 0;
+    for (std::size_t s = 0; s < speeds.size(); ++s) {
+      for (Moved& m : moved) {
+        const Pose& from = m.poses[s];
+        const Pose& to = m.poses[s + 1];
+        m.copy->SetLinearVelocity((1 / StepTime) * (to.position - from.position));
+        m.copy->SetAngularVelocity((to.angle - from.angle) / StepTime);
+      }
+      for (b2Body* b : carried) b->SetLinearVelocity(b2Vec2(speeds[s], b->GetLinearVelocity().y));
+      const std::uint64_t heap = box2dAllocations.load();
+      const auto start = Clock::now();
+      world->Step(StepTime, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations);
+      const double t = Seconds(Clock::now() - start);
+      if (static_cast<int>(s) >= untimed) {
+        seconds += t;
+        box2dHeap += box2dAllocations.load() - heap;
+      }
+    }
+    return seconds;
+  }
+
+ private:
+  struct Pose {
+    b2Vec2 position;
+    float angle;
+  };
+  struct Moved {
+    const b2Body* original;
+    b2Body* copy;
+    std::vector<Pose> poses;  // at the copy, then after each frame
+  };
+  std::optional<b2World> world;
+  std::vector<Moved> moved;
+  std::vector<b2Body*> carried;
+  std::vector<float> speeds;
+};
+
+// One iteration is one engine frame of exactly one physics step. Every SyncEvery frames the
+// screen is topped up to the target and copied into a fresh bare world, which then takes the
+// same number of steps. The first steps after a copy find every contact anew and start without
+// warm impulses, so neither side's first steps of a stretch count towards the comparison.
+constexpr int SyncEvery = 25;
+constexpr int Untimed = 2;
+
+void BM_BusyFrame(benchmark::State& state) {
+  const int target = static_cast<int>(state.range(0));
+  FirstScreen game;
+  game.Run(20);  // the flow is going: balls on the funnel, fragments on the belt
+  Feeder feeder(game);
+  // Fill in rounds, each falling clear of the drop area before the next, then let it flow.
+  for (int round = 0; round < 40 && DynamicBodies(game.Box2D()) < target * 95 / 100; ++round) {
+    feeder.TopUp(target);
+    game.Run(0.5, StepTime);
+  }
+  for (int i = 0; i < 300; ++i) {
+    if (i % SyncEvery == 0) feeder.TopUp(target);
+    game.engine.Frame(StepTime);
+  }
+
+  b2World& world = game.Box2D();
+  const Conveyor* belt = game.engine.GetScene().FindObjectOfType<Conveyor>();
+  HeapCount heap;
+  BareTwin bare;
+  std::uint64_t bareHeap = 0;
+  double frames = 0, steps = 0, ownSteps = 0;  // seconds, over the compared frames
+  double piecesSum = 0, awakeSum = 0;
+  std::int64_t compared = 0, position = 0;
+  const double physicsBefore = game.engine.Time().PhysicsTime();
+  for (auto _ : state) {
+    if (position % SyncEvery == 0) {
+      if (position > 0) steps += bare.Replay(Untimed, bareHeap);
+      feeder.TopUp(target);
+      bare.Copy(world, belt);
+    }
+    const auto start = Clock::now();
+    heap.Around([&] { game.engine.Frame(StepTime); });
+    const double t = Seconds(Clock::now() - start);
+    state.SetIterationTime(t);
+    bare.Record(world, belt);
+    if (position % SyncEvery >= Untimed) {
+      frames += t;
+      ownSteps += world.GetProfile().step / 1e3;
+      ++compared;
+    }
+    piecesSum += DynamicBodies(world);
+    awakeSum += AwakeBodies(world);
+    ++position;
+  }
+  steps += bare.Replay(Untimed, bareHeap);
+
+  const double n = static_cast<double>(std::max<std::int64_t>(compared, 1));
+  const double frameUs = frames / n * 1e6, bareUs = steps / n * 1e6, ownUs = ownSteps / n * 1e6;
+  // Must be 1: the frame is timed as exactly one physics step.
+  state.counters["steps/frame"] =
+      (game.engine.Time().PhysicsTime() - physicsBefore) / StepTime / static_cast<double>(position);
+  state.counters["pieces"] = piecesSum / static_cast<double>(position);
+  state.counters["awake"] = awakeSum / static_cast<double>(position);
+  state.counters["frameUs"] = frameUs;
+  state.counters["bareStepUs"] = bareUs;
+  state.counters["frame/bare"] = frameUs / bareUs;
+  // Box2D's own clock on the game's world: the step inside the frame, on the very same state.
+  state.counters["ownStepUs"] = ownUs;
+  state.counters["frame/ownStep"] = frameUs / ownUs;
+  state.counters["bareB2Alloc/step"] = static_cast<double>(bareHeap) / n;
+  heap.Report(state);
+}
+// The first screen holds about 770 smallest pieces at most, piled from the belt to the top of
+// its side walls: the target of 1,000 fills it.
+BENCHMARK(BM_BusyFrame)->Arg(200)->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Arg(1000)->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
