@@ -1,13 +1,18 @@
 // The bottom list: the row built from the tabs, purchases through its buttons, the queued enter
 // and leave animations, and the tabs that follow the row and scroll it.
 #include "core/GameData.h"
+#include "core/Preloader.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/Json.h"
 #include "platform/data/Registry.h"
+#include "platform/data/PhysicsSetup.h"
 #include "platform/data/SettingsStore.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSetup.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -539,6 +544,94 @@ TEST_F(BottomListTest, ALevelLockedUpgradeShowsItsLevelAsPriceAndCannotBeBought)
   // A direct call cannot get round the lock either.
   b4->UpgradeButtonControl()->OnClick().Raise();
   EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 1000);
+}
+
+// The game's own assets with the bottom list's objects put under "/Interface" and its templates
+// added, exactly as the lead pastes them.
+class BottomListGameSceneTest : public ::testing::Test {
+ protected:
+  BottomListGameSceneTest() {
+    const std::filesystem::path source = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
+    std::filesystem::copy(source, folder.Path(), std::filesystem::copy_options::recursive |
+                                                     std::filesystem::copy_options::overwrite_existing);
+    platform::Json scene = platform::Json::parse(ReadSource("assets/scene.json"), nullptr, true, true);
+    for (platform::Json& object : scene["objects"])
+      if (object["name"] == "Interface") {
+        platform::Json& children = object["children"];
+        // Over the touch surface (so taps on the panel stay there), under the windows.
+        children.insert(children.begin() + 1, platform::Json::parse(BottomListObject));
+      }
+    for (platform::Json& t : platform::Json::parse(BottomListTemplates)) scene["templates"].push_back(t);
+    folder.Write("scene.json", scene.dump(2));
+
+    platform::Registry registry;
+    scene::GameScene::RegisterAll(registry);
+    RegisterBottomList(registry);
+    platform::Engine& engine = world.Engine();
+    platform::DesignerData::Load(engine, registry, folder.Path(), "assets", [&engine](platform::SettingsStore& s) {
+      platform::PhysicsWorld::Of(engine).GetLayers().Configure(s.Get<platform::PhysicsSetup>().ToLayerSetup());
+      if (const auto* render = s.Find<platform::RenderSetup>())
+        platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
+    });
+    row = engine.GetScene().FindObjectOfType<ButtonsRowController>();
+  }
+
+  testing_support::TestWorld world;
+  testing_support::AssetsFolder folder{"bottomlist-game"};
+  ButtonsRowController* row = nullptr;
+};
+
+TEST_F(BottomListGameSceneTest, TheGamesTabsFillTheRowAndItsFirstOreTypeCanBeBought) {
+  ASSERT_NE(row, nullptr);
+  // The start-up logo covers the screen, and catches taps, until it has faded.
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  ASSERT_TRUE(row->IsBuilt());
+  ASSERT_EQ(row->TabControllers().size(), 2u) << "upgrades and press";
+  const auto& settings = platform::SettingsStore::Of(world.Engine());
+  const auto& tabs = settings.Get<Settings::UI::Tabs::TabsSettings>();
+  std::size_t items = 0;
+  for (const auto* tab : tabs.Tabs()) items += tab->GetTabItems().size();
+  EXPECT_EQ(row->AllButtons().size(), items);
+  EXPECT_EQ(row->GetTabsManager()->CurrentSelectedTab(), row->TabControllers()[0]);
+
+  // Every shown button carries a name from the data, the shared looks' Chinese ones included.
+  bool sharedLook = false;
+  for (const ButtonBase* b : row->EnabledButtons()) {
+    EXPECT_FALSE(b->Object().Name().empty());
+    if (b->Object().Name() == "出矿速度") sharedLook = true;
+  }
+  EXPECT_TRUE(sharedLook);
+
+  // The first button is the cheapest way in; with money for it, a tap on it buys it.
+  ButtonBase* first = row->EnabledButtons().front();
+  auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(first->GetListItem());
+  ASSERT_NE(item, nullptr);
+  const float price = item->CurrentLevelUpgrade().PriceOfLevelUp();
+  const int level = item->CurrentLevelUpgrade().Level();
+  GameData::SetMoney(price + 1, MoneyType::Money);
+  world.Step();
+  ASSERT_TRUE(first->UpgradeButtonControl()->IsInteractable());
+  const platform::Rect r =
+      first->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  auto& events = platform::ui::UiSystem::Of(world.Engine()).Events();
+  const Vector2 at{(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2};
+  EXPECT_LT(at.y, 164) << "the row stands in the bottom panel";
+  events.PointerDown(at);
+  events.PointerUp(at);
+  world.Step();
+  EXPECT_EQ(item->CurrentLevelUpgrade().Level(), level + 1);
+  EXPECT_NEAR(GameData::GetMoney(MoneyType::Money), 1, 1e-3);
+}
+
+TEST(BottomListSprites, EverySpriteTheListNamesHasItsFile) {
+  const std::string text = std::string(BottomListObject) + BottomListTemplates + ReadSource("assets/settings/ButtonsSettings.json");
+  std::vector<std::string> names;
+  for (std::size_t at = text.find("\"ui_"); at != std::string::npos; at = text.find("\"ui_", at + 1))
+    names.push_back(text.substr(at + 1, text.find('"', at + 1) - at - 1));
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites" / (name + ".svg")))
+        << name;
 }
 
 }  // namespace
