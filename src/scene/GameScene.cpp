@@ -67,6 +67,9 @@
 #include "transport/Conveyor.h"
 #include "transport/Gauge.h"
 #include "transport/Lamp.h"
+#include "ui/BottomList/ButtonsRowController.h"
+#include "ui/BottomList/TabController.h"
+#include "ui/BottomList/UpgradeButton.h"
 #include "ui/MoneyController.h"
 #include "ui/RateWindow.h"
 
@@ -161,6 +164,9 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::Lamp>();
   registry.AddComponent<Game::Gauge>();
   registry.AddComponent<UI::MoneyController>();
+  registry.AddComponent<UI::BottomList::Buttons::UpgradeButton>();
+  registry.AddComponent<UI::BottomList::TabController>();
+  registry.AddComponent<UI::BottomList::Buttons::ButtonsRowController>();
   registry.AddComponent<UI::RateWindow>();
   registry.AddComponent<Game::Preloader>();
   // Settings assets.

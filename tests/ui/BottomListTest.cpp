@@ -125,19 +125,19 @@ const char* const BottomListTemplates = R"json(
       "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
          "anchoredPosition": [0, -6], "sizeDelta": [-12, 30]},
-        {"type": "Text", "fontSize": 22, "alignment": "MiddleCenter", "color": "#ffffff", "raycastTarget": false}
+        {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 22, "alignment": "MiddleCenter", "color": "#ffffff", "raycastTarget": false}
       ]},
      {"name": "Level",
       "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
          "anchoredPosition": [0, -38], "sizeDelta": [-12, 22]},
-        {"type": "Text", "fontSize": 18, "alignment": "MiddleCenter", "color": "#f6d98a", "raycastTarget": false}
+        {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 18, "alignment": "MiddleCenter", "color": "#f6d98a", "raycastTarget": false}
       ]},
      {"name": "Value",
       "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
          "anchoredPosition": [0, -62], "sizeDelta": [-12, 26]},
-        {"type": "Text", "fontSize": 20, "alignment": "MiddleCenter", "color": "#d8e4ee", "raycastTarget": false}
+        {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 20, "alignment": "MiddleCenter", "color": "#d8e4ee", "raycastTarget": false}
       ]},
      {"name": "Buy",
       "components": [
@@ -163,7 +163,7 @@ const char* const BottomListTemplates = R"json(
            {"name": "Amount",
             "components": [
               {"type": "RectTransform", "sizeDelta": [60, 30]},
-              {"type": "Text", "fontSize": 21, "alignment": "MiddleRight", "horizontalOverflow": "Overflow",
+              {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 21, "alignment": "MiddleRight", "horizontalOverflow": "Overflow",
                "color": "#ffffff", "raycastTarget": false}
             ]},
            {"name": "Coin",
@@ -182,7 +182,7 @@ const char* const BottomListTemplates = R"json(
         {"name": "Countdown",
          "components": [
            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-           {"type": "Text", "fontSize": 21, "alignment": "MiddleCenter", "color": "#ffffff", "raycastTarget": false},
+           {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 21, "alignment": "MiddleCenter", "color": "#ffffff", "raycastTarget": false},
            {"type": "TimerText"},
            {"type": "Timer"}
          ]}
@@ -243,12 +243,6 @@ class TestTab final : public Settings::UI::Tabs::Tab {
   }
 };
 
-void RegisterBottomList(platform::Registry& registry) {
-  registry.AddComponent<UpgradeButton>();
-  registry.AddComponent<TabController>();
-  registry.AddComponent<ButtonsRowController>();
-}
-
 // An upgrade of the fixture: price 10 at level 0, 100 at level 5.
 std::string Item(const std::string& key, int order, const std::string& extra = "") {
   return R"({"key": ")" + key + R"(", "upgradeName": ")" + key + R"(", "order": )" + std::to_string(order) +
@@ -296,7 +290,6 @@ class BottomListTest : public ::testing::Test {
         "children": [)") + BottomListObject + "]}], \"templates\": " + BottomListTemplates + "}");
     platform::Registry registry;
     scene::GameScene::RegisterAll(registry);
-    RegisterBottomList(registry);
     registry.AddSettings<TestTab>();
     registry.AddRecord<TestUpgrade>();
     GameData::SetMoney(15, MoneyType::Money);
@@ -546,8 +539,7 @@ TEST_F(BottomListTest, ALevelLockedUpgradeShowsItsLevelAsPriceAndCannotBeBought)
   EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 1000);
 }
 
-// The game's own assets with the bottom list's objects put under "/Interface" and its templates
-// added, exactly as the lead pastes them.
+// The game's own assets, bottom list included.
 class BottomListGameSceneTest : public ::testing::Test {
  protected:
   BottomListGameSceneTest() {
@@ -555,18 +547,10 @@ class BottomListGameSceneTest : public ::testing::Test {
     std::filesystem::copy(source, folder.Path(), std::filesystem::copy_options::recursive |
                                                      std::filesystem::copy_options::overwrite_existing);
     platform::Json scene = platform::Json::parse(ReadSource("assets/scene.json"), nullptr, true, true);
-    for (platform::Json& object : scene["objects"])
-      if (object["name"] == "Interface") {
-        platform::Json& children = object["children"];
-        // Over the touch surface (so taps on the panel stay there), under the windows.
-        children.insert(children.begin() + 1, platform::Json::parse(BottomListObject));
-      }
-    for (platform::Json& t : platform::Json::parse(BottomListTemplates)) scene["templates"].push_back(t);
     folder.Write("scene.json", scene.dump(2));
 
     platform::Registry registry;
     scene::GameScene::RegisterAll(registry);
-    RegisterBottomList(registry);
     platform::Engine& engine = world.Engine();
     platform::DesignerData::Load(engine, registry, folder.Path(), "assets", [&engine](platform::SettingsStore& s) {
       platform::PhysicsWorld::Of(engine).GetLayers().Configure(s.Get<platform::PhysicsSetup>().ToLayerSetup());

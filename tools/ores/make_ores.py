@@ -113,6 +113,8 @@ ANGULAR_DAMPING = 0.3
 # explosion force, so pieces are heavy enough that it sends them off at a few units a second
 # (the push of a new smallest piece in PieceSettings.json is sized for these masses too).
 MASS_PER_AREA = 20
+# Player level that opens the unlock of the second screen (see the upgrades tab below).
+UNLOCK_REQUIRED_LEVEL = 2
 FRESH_WIDTH = 0.032             # width of a broken face along a crack
 MIN_ANGLE = 22.0                # degrees; the checker allows 20
 MIN_EDGE = 0.07                 # the checker allows 0.06
@@ -856,7 +858,10 @@ def upgrade_settings(trees):
             {"upgradeType": "OfflineIncome", "upgrades": offline},
             {"upgradeType": "PieceSpawnInterval", "upgrades": spawn},
             {"upgradeType": "Gravity", "upgrades": gravity},
-            {"upgradeType": "SmeltersUnlock", "removeButtonOnMaxLevel": True, "upgrades": unlock},
+            # Locked behind player level 2 until the second screen's tubes and smelters exist:
+            # bought now, it would stop the belt selling and leave nothing to earn with.
+            {"upgradeType": "SmeltersUnlock", "removeButtonOnMaxLevel": True, "upgrades": unlock,
+             "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": UNLOCK_REQUIRED_LEVEL}]},
         ],
         "piecesUpgrades": ores,
         "rarePieceUpgrades": rares,
