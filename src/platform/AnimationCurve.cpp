@@ -4,8 +4,27 @@
 
 namespace platform {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
-  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+AnimationCurve::AnimationCurve(std::vector<Keyframe> k) {
+  std::stable_sort(k.begin(), k.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  if (k.size() > InlineKeys)
+    heapKeys = std::move(k);
+  else
+    Assign(k);
+}
+
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> k) {
+  if (k.size() > InlineKeys) {
+    *this = AnimationCurve(std::vector<Keyframe>(k));
+    return;
+  }
+  Assign(k);
+  std::stable_sort(inlineKeys.begin(), inlineKeys.begin() + inlineCount,
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+void AnimationCurve::Assign(std::span<const Keyframe> k) {
+  std::copy(k.begin(), k.end(), inlineKeys.begin());
+  inlineCount = static_cast<std::uint8_t>(k.size());
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -22,6 +41,7 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
+  const std::span<const Keyframe> keys = Keys();
   if (keys.empty()) return 0;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -23,6 +27,7 @@ class AnimationCurve {
   AnimationCurve() = default;
   // Keys are kept in ascending time order (sorted here if they are not).
   explicit AnimationCurve(std::vector<Keyframe> keys);
+  AnimationCurve(std::initializer_list<Keyframe> keys);
 
   // A straight line from (t0, v0) to (t1, v1).
   static AnimationCurve Linear(float t0, float v0, float t1, float v1);
@@ -32,13 +37,24 @@ class AnimationCurve {
 
   float Evaluate(float time) const;
 
-  std::span<const Keyframe> Keys() const { return keys; }
-  std::size_t Length() const { return keys.size(); }
+  std::span<const Keyframe> Keys() const {
+    return heapKeys.empty() ? std::span<const Keyframe>(inlineKeys.data(), inlineCount) : std::span(heapKeys);
+  }
+  std::size_t Length() const { return Keys().size(); }
 
-  friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
+  friend bool operator==(const AnimationCurve& a, const AnimationCurve& b) {
+    return std::equal(a.Keys().begin(), a.Keys().end(), b.Keys().begin(), b.Keys().end());
+  }
 
  private:
-  std::vector<Keyframe> keys;
+  void Assign(std::span<const Keyframe> keys);
+
+  // A curve of a few keys (nearly every one) keeps them inline, so copying it, as every timed
+  // move does, costs no heap.
+  static constexpr std::size_t InlineKeys = 4;
+  std::array<Keyframe, InlineKeys> inlineKeys{};
+  std::uint8_t inlineCount = 0;
+  std::vector<Keyframe> heapKeys;  // longer curves
 };
 
 }  // namespace platform

@@ -122,19 +122,28 @@ void MoneyController::OnMoneyChangeWithAnimation(Vector3 position, bool worldPos
   coin.GetTransform().SetLocalScale({initialScale, initialScale, initialScale});
 
   const float time = std::max(0.0f, animationTime);
-  platform::Handle<platform::SceneObject> coinHandle(&coin);
-  TransformUtils::MoveScale(coin, {2, 2, 2}, time * 0.25f, [coinHandle, time] {
-    if (platform::SceneObject* c = coinHandle.Get()) TransformUtils::MoveScale(*c, {1, 1, 1}, time * 0.75f);
+  FlyingCoin* flight = coin.GetComponent<FlyingCoin>();
+  if (!flight) flight = &coin.AddComponent<FlyingCoin>();
+  flight->cost = cost;
+  flight->moneyType = type;
+  flight->time = time;
+  // The completions capture the coin's handle alone, small enough to be stored without heap.
+  const platform::Handle<platform::SceneObject> coinHandle(&coin);
+  TransformUtils::MoveScale(coin, {2, 2, 2}, time * 0.25f, [coinHandle] {
+    platform::SceneObject* c = coinHandle.Get();
+    if (const FlyingCoin* f = c ? c->GetComponent<FlyingCoin>() : nullptr)
+      TransformUtils::MoveScale(*c, {1, 1, 1}, f->time * 0.75f);
   });
 
   TransformUtils::Curve curve;
   if (animationMoveCurve.Length() > 0) curve = animationMoveCurve;
   const Vector3 destination = picture->Object().GetTransform().Position();
-  TransformUtils::MovePosition(coin, destination, time, curve, [coinHandle, cost, type] {
-    GameData::IncreaseMoney(cost, type, true);
-    if (platform::SceneObject* c = coinHandle.Get()) {
-      if (auto* image = c->GetComponent<platform::ui::Image>()) Utilities::ObjectPool::Push(image);
-    }
+  TransformUtils::MovePosition(coin, destination, time, curve, [coinHandle] {
+    platform::SceneObject* c = coinHandle.Get();
+    const FlyingCoin* f = c ? c->GetComponent<FlyingCoin>() : nullptr;
+    if (!f) return;
+    GameData::IncreaseMoney(f->cost, f->moneyType, true);
+    if (auto* image = c->GetComponent<platform::ui::Image>()) Utilities::ObjectPool::Push(image);
   });
 }
 

@@ -34,6 +34,17 @@ namespace UI {
 // picture at its native size) and go back to it on arrival, so a steady stream of sales creates
 // no objects. A coin in flight credits its own amount exactly once, even if the display is
 // disabled meanwhile.
+// What a flying coin carries to the counter; it rides on the pooled coin, so starting a flight
+// needs no heap.
+class FlyingCoin final : public platform::Component {
+ public:
+  static constexpr std::string_view TypeName = "FlyingCoin";
+  static auto Fields() { return std::tuple{}; }
+  float cost = 0;
+  MoneyType moneyType = MoneyType::Money;
+  float time = 0;
+};
+
 class MoneyController final : public platform::Component {
  public:
   static constexpr std::string_view TypeName = "MoneyController";

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -21,6 +24,18 @@ TEST(DataCurve, KeysGivenOutOfOrderAreSorted) {
   const AnimationCurve curve({{1, 10, 0, 0}, {0, 0, 0, 0}});
   EXPECT_FLOAT_EQ(curve.Keys()[0].time, 0);
   EXPECT_NEAR(curve.Evaluate(0.5f), 5, 1e-5f);
+}
+
+TEST(DataCurve, LongCurvesSortAndEvaluateLikeShortOnesAndCopiesCompareEqual) {
+  // Past a few keys the curve keeps them elsewhere; nothing a caller sees may differ.
+  const std::vector<Keyframe> unsorted{{5, 5, 1, 1}, {1, 1, 1, 1}, {3, 3, 1, 1}, {0, 0, 1, 1}, {4, 4, 1, 1}, {2, 2, 1, 1}};
+  const AnimationCurve curve(unsorted);
+  ASSERT_EQ(curve.Length(), 6u);
+  for (std::size_t i = 0; i < curve.Length(); ++i) EXPECT_FLOAT_EQ(curve.Keys()[i].time, static_cast<float>(i));
+  for (float t : {-1.0f, 0.5f, 2.25f, 4.75f, 9.0f}) EXPECT_NEAR(curve.Evaluate(t), std::clamp(t, 0.0f, 5.0f), 1e-5f);
+  const AnimationCurve copy = curve;
+  EXPECT_EQ(copy, curve);
+  EXPECT_NE(copy, AnimationCurve({{0, 0, 1, 1}, {5, 5, 1, 1}}));
 }
 
 TEST(DataCurve, ConstantSingleKeyAndEmptyCurves) {
