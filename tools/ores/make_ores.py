@@ -855,12 +855,12 @@ def upgrade_settings(trees):
         "tabSprite": "coin",
         "selectedTabSprite": "coin",
         "allUpgrades": [
-            {"upgradeType": "OfflineIncome", "upgrades": offline},
-            {"upgradeType": "PieceSpawnInterval", "upgrades": spawn},
-            {"upgradeType": "Gravity", "upgrades": gravity},
+            {"upgradeType": "OfflineIncome", "priceImage": "coin", "upgrades": offline},
+            {"upgradeType": "PieceSpawnInterval", "priceImage": "coin", "upgrades": spawn},
+            {"upgradeType": "Gravity", "priceImage": "coin", "upgrades": gravity},
             # Locked behind player level 2 until the second screen's tubes and smelters exist:
             # bought now, it would stop the belt selling and leave nothing to earn with.
-            {"upgradeType": "SmeltersUnlock", "removeButtonOnMaxLevel": True, "upgrades": unlock,
+            {"upgradeType": "SmeltersUnlock", "priceImage": "coin", "removeButtonOnMaxLevel": True, "upgrades": unlock,
              "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": UNLOCK_REQUIRED_LEVEL}]},
         ],
         "piecesUpgrades": ores,
