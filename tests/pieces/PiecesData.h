@@ -27,6 +27,7 @@
 #include "progression/UpgradeTypeListItem.h"
 #include "runtime/CollisionEvent.h"
 #include "support/AssetsFolder.h"
+#include "support/DesignerDataHelpers.h"
 #include "support/IncomeFactorDoubles.h"
 
 #include <string>
@@ -172,8 +173,9 @@ struct Data {
 inline std::vector<std::string> Load(platform::Engine& engine, const Data& data) {
   testing_support::AssetsFolder folder("pieces");
   data.WriteTo(folder);
+  std::vector<std::string> lines = testing_support::LoadLines(engine, MakeRegistry(), folder.Path());
+  if (!lines.empty()) return lines;
   try {
-    platform::DesignerData::Load(engine, MakeRegistry(), folder.Path(), "assets");
     Game::Pieces::PiecesController::CheckTemplates(engine, "assets/scene.json");
   } catch (const platform::DataError& e) {
     return e.Lines();

@@ -27,6 +27,7 @@
 #include "progression/PressTypeListItem.h"
 #include "runtime/CollisionEvent.h"
 #include "support/AssetsFolder.h"
+#include "support/DesignerDataHelpers.h"
 #include "support/IncomeFactorDoubles.h"
 
 #include <memory>
@@ -58,27 +59,15 @@ inline platform::Registry MakeRegistry() {
 // Loads the folder into the engine, with the physics layers of its Physics.json; the lines of
 // the DataError, none when it loaded.
 inline std::vector<std::string> Load(platform::Engine& engine, const testing_support::AssetsFolder& folder) {
-  const platform::Registry registry = MakeRegistry();
-  try {
-    platform::DesignerData::Load(engine, registry, folder.Path(), "assets", [&engine](platform::SettingsStore& store) {
-      platform::PhysicsWorld::Of(engine).GetLayers().Configure(store.Get<platform::PhysicsSetup>().ToLayerSetup());
-    });
-  } catch (const platform::DataError& e) {
-    return e.Lines();
-  }
-  return {};
+  return testing_support::LoadLines(engine, MakeRegistry(), folder.Path(), [&engine](platform::SettingsStore& store) {
+    platform::PhysicsWorld::Of(engine).GetLayers().Configure(store.Get<platform::PhysicsSetup>().ToLayerSetup());
+  });
 }
 
 // One record read from JSON text as the loader reads list elements; problems go to `errors`.
 template <typename T>
 std::unique_ptr<T> Read(const std::string& json, std::vector<std::string>* errors = nullptr) {
-  platform::DataErrors problems;
-  const platform::Registry registry = MakeRegistry();
-  platform::FieldReader reader(problems, "test.json", registry);
-  auto record = std::make_unique<T>();
-  platform::ReadFields(reader, platform::Json::parse(json), *record);
-  if (errors) *errors = problems.Lines();
-  return record;
+  return testing_support::ReadRecord<T>(MakeRegistry(), json, errors);
 }
 
 // One press upgrade with a single row, or the rows given.

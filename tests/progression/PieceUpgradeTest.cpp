@@ -43,12 +43,7 @@ platform::Registry PieceRegistry() {
 }
 
 std::vector<std::string> LoadAll(platform::Engine& engine, const AssetsFolder& folder) {
-  try {
-    platform::DesignerData::Load(engine, PieceRegistry(), folder.Path(), "assets");
-  } catch (const platform::DataError& e) {
-    return e.Lines();
-  }
-  return {};
+  return testing_support::LoadLines(engine, PieceRegistry(), folder.Path());
 }
 
 // The first ore type is owned from the start (rows from 1), later ones start locked at 0.

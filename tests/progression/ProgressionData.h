@@ -4,6 +4,7 @@
 // folder of its own, and reading one record from JSON text through the field tables.
 
 #include "support/AssetsFolder.h"
+#include "support/DesignerDataHelpers.h"
 #include "platform/Engine.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
@@ -58,25 +59,13 @@ class AssetsFolder : public testing_support::AssetsFolder {
 
 // Loads the folder into the engine; the lines of the DataError, none when it loaded.
 inline std::vector<std::string> Load(platform::Engine& engine, const AssetsFolder& folder) {
-  const platform::Registry registry = MakeRegistry();
-  try {
-    platform::DesignerData::Load(engine, registry, folder.Path(), "assets");
-  } catch (const platform::DataError& e) {
-    return e.Lines();
-  }
-  return {};
+  return testing_support::LoadLines(engine, MakeRegistry(), folder.Path());
 }
 
 // One record read from JSON text as the loader reads list elements; problems go to `errors`.
 template <typename T>
 std::unique_ptr<T> Read(const std::string& json, std::vector<std::string>* errors = nullptr) {
-  platform::DataErrors problems;
-  const platform::Registry registry = MakeRegistry();
-  platform::FieldReader reader(problems, "item.json", registry);
-  auto record = std::make_unique<T>();
-  platform::ReadFields(reader, platform::Json::parse(json), *record);
-  if (errors) *errors = problems.Lines();
-  return record;
+  return testing_support::ReadRecord<T>(MakeRegistry(), json, errors, "item.json");
 }
 
 }  // namespace progression_test

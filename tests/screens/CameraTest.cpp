@@ -15,6 +15,7 @@
 #include "screens/GameScreenSetting.h"
 #include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
+#include "support/DesignerDataHelpers.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,11 @@ using Settings::UI::Tabs::UpgradeSettings;
 
 template <typename T>
 std::unique_ptr<T> Read(const std::string& json) {
-  platform::DataErrors problems;
   platform::Registry registry;
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
-  platform::FieldReader reader(problems, "test.json", registry);
-  auto record = std::make_unique<T>();
-  platform::ReadFields(reader, platform::Json::parse(json), *record);
-  EXPECT_EQ(problems.Lines(), std::vector<std::string>{});
+  std::vector<std::string> errors;
+  auto record = testing_support::ReadRecord<T>(registry, json, &errors);
+  EXPECT_EQ(errors, std::vector<std::string>{});
   return record;
 }
 

@@ -21,6 +21,7 @@
 #include "progression/UpgradeSettings.h"
 #include "progression/UpgradeTypeListItem.h"
 #include "runtime/ObjectPool.h"
+#include "support/DesignerDataHelpers.h"
 #include "support/IncomeFactorDoubles.h"
 #include "support/TestWorld.h"
 #include "transport/Box.h"
@@ -52,14 +53,13 @@ inline std::unique_ptr<Settings::UI::Tabs::UpgradeSettings> ReadUpgrades() {
       {"type": "PieceListItem", "upgrades": [{"level": 1, "priceOfLevelUp": 10, "value": 1}]},
       {"type": "PieceListItem", "upgrades": [{"level": 0, "priceOfLevelUp": 20, "value": 2}]},
       {"type": "PieceListItem", "upgrades": [{"level": 0, "priceOfLevelUp": 40, "value": 4}]}]})";
-  platform::DataErrors problems;
   platform::Registry registry;
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
-  platform::FieldReader reader(problems, "UpgradeSettings.json", registry);
-  auto settings = std::make_unique<Settings::UI::Tabs::UpgradeSettings>();
-  platform::ReadFields(reader, platform::Json::parse(json), *settings);
-  EXPECT_EQ(problems.Lines(), std::vector<std::string>{});
+  std::vector<std::string> errors;
+  auto settings =
+      testing_support::ReadRecord<Settings::UI::Tabs::UpgradeSettings>(registry, json, &errors, "UpgradeSettings.json");
+  EXPECT_EQ(errors, std::vector<std::string>{});
   settings->OnPiecesUpgradesChanged();
   return settings;
 }
