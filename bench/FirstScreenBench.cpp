@@ -43,17 +43,6 @@ void* b2Alloc_Default(int32 size) {
 }
 void b2Free_Default(void* mem) { std::free(mem); }
 
-// The engine keeps its Box2D world to itself. The benchmark only reads it between frames (to
-// copy its bodies and read its step profile), through the one door the language leaves open
-// for this: access is not checked in the arguments of an explicit instantiation.
-namespace {
-b2World& Box2DOf(platform::PhysicsWorld& world);
-template <b2World& (platform::PhysicsWorld::*Member)()>
-struct WorldDoor {
-  friend b2World& Box2DOf(platform::PhysicsWorld& world) { return (world.*Member)(); }
-};
-template struct WorldDoor<&platform::PhysicsWorld::World>;
-}  // namespace
 
 namespace {
 
@@ -90,7 +79,7 @@ struct FirstScreen {
     config.seed = Seed;
     return config;
   }
-  b2World& Box2D() { return Box2DOf(PhysicsWorld::Of(engine)); }
+  const b2World& Box2D() { return PhysicsWorld::Of(engine).Box2DWorld(); }
   void Run(double seconds, float dt = FrameTime) {
     const double end = engine.Time().Time() + seconds - 1e-9;
     while (engine.Time().Time() < end) engine.Frame(dt);
@@ -204,7 +193,7 @@ class Feeder {
   // margin would shut the neighbouring cells, which are wide enough for both.
   void TopUp(int target) {
     if (kinds.empty()) return;
-    b2World& world = game.Box2D();
+    const b2World& world = game.Box2D();
     const int missing = target - DynamicBodies(world);
     places.clear();
     for (int row = 0; row < Rows && static_cast<int>(places.size()) < missing; ++row)
@@ -238,7 +227,7 @@ class Feeder {
       return false;
     }
   };
-  static bool Free(b2World& world, float x, float y) {
+  static bool Free(const b2World& world, float x, float y) {
     Overlap overlap;
     b2AABB box;
     box.lowerBound = b2Vec2(x - Cell / 2, y - Cell / 2);
@@ -436,7 +425,7 @@ void BM_BusyFrame(benchmark::State& state) {
     game.engine.Frame(StepTime);
   }
 
-  b2World& world = game.Box2D();
+  const b2World& world = game.Box2D();
   const Conveyor* belt = game.engine.GetScene().FindObjectOfType<Conveyor>();
   HeapCount heap;
   BareTwin bare;

@@ -177,6 +177,7 @@ const Layers& PhysicsWorld::GetLayers() const { return impl->layers; }
 std::size_t PhysicsWorld::BodyCount() const { return impl->links.size(); }
 bool PhysicsWorld::InStep() const { return impl->stepping; }
 b2World& PhysicsWorld::World() { return impl->world; }
+const b2World& PhysicsWorld::Box2DWorld() const { return impl->world; }
 unsigned short PhysicsWorld::CategoryBits(int layer) const { return impl->layers.CategoryBits(layer); }
 unsigned short PhysicsWorld::MaskBits(int layer) const { return impl->layers.MaskBits(layer); }
 

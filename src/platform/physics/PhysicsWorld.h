@@ -44,6 +44,8 @@ class PhysicsWorld final : public EngineService {
   // Bodies in the world now (dynamic, kinematic and static).
   std::size_t BodyCount() const;
   bool InStep() const;
+  // The Box2D world underneath, read only: for benchmarks and diagnostics between frames.
+  const b2World& Box2DWorld() const;
 
   void PhysicsStep(float dt) override;
   void DispatchContacts() override;
