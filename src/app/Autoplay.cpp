@@ -41,6 +41,15 @@ std::string CsvField(const std::string& text) {
   return quoted + '"';
 }
 
+const char* KindName(Autoplay::Kind kind) {
+  switch (kind) {
+    case Autoplay::Kind::Purchase: return "purchase";
+    case Autoplay::Kind::LevelUp: return "level";
+    case Autoplay::Kind::LockedAffordable: return "locked";
+  }
+  return "?";
+}
+
 }  // namespace
 
 Autoplay::Autoplay(platform::Engine& e) : engine(e), startSeconds(e.Time().Time()) {
@@ -92,9 +101,11 @@ bool Autoplay::BuyCheapest() {
   std::vector<Candidate> candidates;
   for (ListItem* item : Items()) {
     if (refused.contains(item)) continue;
+    const auto* upgrade = dynamic_cast<const UpgradeListItem*>(item);
+    if (upgrade && item->IsEnabled() && item->IsAvailable() && item->IsPurchasable() && item->IsLevelLocked())
+      NoteLockedAffordable(*upgrade, balance);
     // What makes the item's purchase button tappable, and nothing more.
     if (!item->IsEnabled() || !item->IsAvailable() || !item->IsPurchasable() || item->IsLevelLocked()) continue;
-    const auto* upgrade = dynamic_cast<const UpgradeListItem*>(item);
     if (!upgrade) {
       // Only upgrades say their price as a number; anything else cannot be checked, so it is not bought.
       if (unpriced.insert(item).second)
@@ -131,6 +142,14 @@ bool Autoplay::BuyCheapest() {
   return true;
 }
 
+void Autoplay::NoteLockedAffordable(const UpgradeListItem& item, double balance) {
+  const double price = item.CurrentLevelUpgrade().PriceOfLevelUp();
+  if (!std::isfinite(price) || price < 0 || price > balance) return;
+  const int level = item.CurrentLevelUpgrade().Level();
+  if (!lockedNoted.emplace(&item, level).second) return;
+  records.push_back({engine.Time().Time(), Kind::LockedAffordable, ItemName(item), level, price, balance});
+}
+
 std::string Autoplay::ItemName(const ListItem& item) const {
   std::string key = item.GetPrefsKey();
   if (!key.empty()) return key;
@@ -151,7 +170,7 @@ std::vector<double> Autoplay::PurchaseWaits() const {
 std::string Autoplay::Csv() const {
   std::string text = "gameSeconds,kind,item,level,price,balanceAfter\n";
   for (const Record& r : records) {
-    text += fmt::format("{:.3f},{},{},{},{},{}\n", r.gameSeconds, r.kind == Kind::Purchase ? "purchase" : "level",
+    text += fmt::format("{:.3f},{},{},{},{},{}\n", r.gameSeconds, KindName(r.kind),
                         CsvField(r.item), r.level, r.price, r.balanceAfter);
   }
   return text;

@@ -5,30 +5,35 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
 namespace UI::ListItems {
 class ListItem;
+class UpgradeListItem;
 }
 
 namespace app {
 
 // The automatic player, a developer tool for balancing: at every frame's input phase it buys
 // every list item it can afford, cheapest first, through the item's own click, and records the
-// game time of each purchase and of each player level-up.
+// game time of each purchase and of each player level-up. An item it may not buy yet because of a
+// lock is recorded once per level when the balance first covers its price, so a balancing run
+// shows when a locked purchase would have been made.
 //
 // The items are those of every enabled tab of the TabsSettings asset; while the game has no
 // such asset, those of the upgrades tab and the press tab.
 class Autoplay final : public platform::EngineService {
  public:
-  enum class Kind { Purchase, LevelUp };
+  enum class Kind { Purchase, LevelUp, LockedAffordable };
   struct Record {
     double gameSeconds = 0;
     Kind kind = Kind::Purchase;
     std::string item;  // the item's store key; empty for a level-up
-    int level = 0;     // the item's level after the purchase, or the new player level
+    int level = 0;     // the item's level after the purchase, its level now if locked, or the new player level
     double price = 0;  // 0 for a level-up
     double balanceAfter = 0;
   };
@@ -67,6 +72,7 @@ class Autoplay final : public platform::EngineService {
   };
   // One purchase of the cheapest affordable item; false when there is none.
   bool BuyCheapest();
+  void NoteLockedAffordable(const UI::ListItems::UpgradeListItem& item, double balance);
   std::string ItemName(const UI::ListItems::ListItem& item) const;
 
   platform::Engine& engine;
@@ -75,6 +81,8 @@ class Autoplay final : public platform::EngineService {
   // Items whose click did not take exactly their price: never clicked again.
   std::unordered_set<const UI::ListItems::ListItem*> refused;
   std::unordered_set<const UI::ListItems::ListItem*> unpriced;
+  // Locked items already recorded as affordable, with the level they were at.
+  std::set<std::pair<const UI::ListItems::ListItem*, int>> lockedNoted;
   platform::EventToken levelChanged;
   bool tabsNoted = false;
 };

@@ -34,10 +34,12 @@ double Money() { return GameData::GetMoneyPrecise(MoneyType::Money); }
 // An upgrade with a generated table: `price` for the first level, ten times more for each next.
 class FixtureItem : public UI::ListItems::UpgradeListItem {
  public:
-  FixtureItem(std::string key, float price, float overcharge = 0) : key(std::move(key)), overcharge(overcharge) {
+  FixtureItem(std::string key, float price, float overcharge = 0, int lockLevel = 0)
+      : key(std::move(key)), overcharge(overcharge), lockLevel(lockLevel) {
     SetSettings(false, 1, 1, price, 10, 5, UI::ListItems::DeltaType::Additive);
   }
   std::string GetPrefsKey() const override { return key; }
+  int CurrentLockLevel() const override { return lockLevel; }
   void SetButtonSettings(const Settings::UI::Tabs::ButtonsSettings&) override {}
   // A faulty item takes more than it says.
   void OnButtonClick() override {
@@ -48,6 +50,7 @@ class FixtureItem : public UI::ListItems::UpgradeListItem {
  private:
   std::string key;
   float overcharge;
+  int lockLevel;
 };
 
 class FixtureTab : public Settings::UI::Tabs::Tab {
@@ -110,6 +113,30 @@ TEST(Autoplay, AnItemThatTakesMoreThanItsPriceIsNotBoughtAgain) {
   EXPECT_EQ(Bought(autoplay), (std::vector<std::string>{"fair", "fair"}));
   EXPECT_DOUBLE_EQ(Money(), 1000 - 15 - 20 - 200);
   EXPECT_EQ(log.Count("autoplay: buying greedy"), 1);
+}
+
+TEST(Autoplay, ALockedItemIsRecordedOnceWhenAffordableAndBoughtWhenItsLockOpens) {
+  TestWorld world;
+  auto tab = std::make_unique<FixtureTab>();
+  tab->items.push_back(std::make_unique<FixtureItem>("locked", 50, 0, 2));
+  tab->items.push_back(std::make_unique<FixtureItem>("ten", 10));
+  platform::SettingsStore::Of(world.Engine()).Add("UpgradeSettings", std::move(tab));
+  GameData::SetMoney(100, MoneyType::Money);
+
+  Autoplay autoplay(world.Engine());
+  world.Step(3);
+  EXPECT_EQ(Bought(autoplay), (std::vector<std::string>{"ten"}));
+  ASSERT_EQ(autoplay.Records().size(), 2u);
+  EXPECT_EQ(autoplay.Records()[0].kind, Autoplay::Kind::LockedAffordable);
+  EXPECT_EQ(autoplay.Records()[0].item, "locked");
+  EXPECT_DOUBLE_EQ(autoplay.Records()[0].price, 50);
+  EXPECT_DOUBLE_EQ(autoplay.Records()[0].balanceAfter, 100);
+
+  GameData::IncreaseLevel();
+  world.Step();
+  EXPECT_EQ(Bought(autoplay), (std::vector<std::string>{"ten", "locked"}));
+  EXPECT_DOUBLE_EQ(Money(), 40);
+  EXPECT_NE(autoplay.Csv().find(",locked,locked,0,50,100\n"), std::string::npos) << autoplay.Csv();
 }
 
 TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {

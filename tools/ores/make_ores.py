@@ -87,8 +87,8 @@ RARE_ORES = [
 # Economy. Ore type k is worth about 5x type k-1; its unlock costs a few minutes of the income of
 # the type before it at mid level; each level adds a quarter of the base value. Measured with the
 # automatic player from an empty store (buying whatever is cheapest as soon as it can): the first
-# purchase comes after about 15 s, no wait exceeds about two minutes, copper opens near minute 7,
-# iron near minute 30, and the second screen's unlock is bought between minutes 32 and 38.
+# purchase comes after 13-15 s, no wait exceeds about 70 s through minute 45, copper opens near
+# minute 7, iron near minute 29, and the second screen's unlock becomes affordable near minute 32.
 ORE_MAX_LEVEL = 10
 ORE_VALUE_STEP = 0.25          # value at level L (L >= 1): value * (1 + step * (L - 1))
 ORE_LEVEL_PRICE = 6.0          # price of level 1 -> 2, in units of the type's own value
