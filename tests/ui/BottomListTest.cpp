@@ -2,6 +2,8 @@
 // and leave animations, and the tabs that follow the row and scroll it.
 #include "core/GameData.h"
 #include "core/Preloader.h"
+#include "pieces/PiecesController.h"
+#include "press/PressManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/data/DataError.h"
@@ -605,6 +607,45 @@ TEST_F(BottomListGameSceneTest, TheGamesTabsFillTheRowAndItsFirstOreTypeCanBeBou
   world.Step();
   EXPECT_EQ(item->CurrentLevelUpgrade().Level(), level + 1);
   EXPECT_NEAR(GameData::GetMoney(MoneyType::Money), 1, 1e-3);
+}
+
+// Each kind of purchase reaches its machine at once: gravity in the same frame, a new ore type
+// into the spawns, a stronger press at its next strike.
+TEST_F(BottomListGameSceneTest, EveryKindOfPurchaseChangesTheMachineAtOnce) {
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  platform::Engine& engine = world.Engine();
+  auto* pieces = engine.GetScene().FindObjectOfType<Game::Pieces::PiecesController>();
+  auto* press = engine.GetScene().FindObjectOfType<Game::Press::PressManager>();
+  ASSERT_NE(pieces, nullptr);
+  ASSERT_NE(press, nullptr);
+  GameData::SetMoney(1e6, MoneyType::Money);
+  world.Step();
+  const auto buy = [&](const std::string& key) -> UI::ListItems::UpgradeListItem& {
+    for (ButtonBase* b : row->AllButtons())
+      if (auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(b->GetListItem()); item && item->GetPrefsKey() == key) {
+        const int level = item->CurrentLevelUpgrade().Level();
+        b->UpgradeButtonControl()->OnClick().Raise();
+        EXPECT_EQ(item->CurrentLevelUpgrade().Level(), level + 1) << key;
+        EXPECT_EQ(GameData::GetUpgradeLevel(key), level + 1) << key << " is kept in the store";
+        return *item;
+      }
+    ADD_FAILURE() << "no button for " << key;
+    return dynamic_cast<UI::ListItems::UpgradeListItem&>(*row->AllButtons().front()->GetListItem());
+  };
+
+  const float gravity = buy("Gravity").CurrentLevelUpgrade().Value();
+  EXPECT_FLOAT_EQ(platform::PhysicsWorld::Of(engine).Gravity().y, -gravity);
+
+  const std::size_t types = pieces->ActivePieceTypes().size();
+  buy("piecesUpgrades1");
+  EXPECT_EQ(pieces->ActivePieceTypes().size(), types + 1);
+  EXPECT_TRUE(world.RunUntil([&] { return pieces->CountPieces(1) > 0; }, 20)) << "a copper ball drops";
+
+  const float force = buy("PressStrength").CurrentLevelUpgrade().Value();
+  float struck = 0;
+  press->PressCrush.Subscribe([&](float f) { struck = f; });
+  ASSERT_TRUE(world.RunUntil([&] { return struck != 0; }, 5));
+  EXPECT_FLOAT_EQ(struck, force);
 }
 
 TEST(BottomListSprites, EverySpriteTheListNamesHasItsFile) {
