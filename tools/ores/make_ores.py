@@ -128,6 +128,7 @@ REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 ORES_JSON = os.path.join("assets", "templates", "Ores.json")
 UPGRADES_JSON = os.path.join("assets", "settings", "UpgradeSettings.json")
 MATERIALS_JSON = os.path.join("assets", "settings", "MaterialLibrary.json")
+SPRITES_DIR = os.path.join("assets", "sprites")   # one picture per ore type: ore_<name>.svg
 PREVIEW_SVG = os.path.join(HERE, "preview.svg")
 
 LEVEL_WORDS = {2: "Half", 3: "Third", 4: "Quarter", 6: "Sixth", 8: "Eighth", 9: "Ninth", 12: "Twelfth",
@@ -835,7 +836,8 @@ def upgrade_settings(trees):
 
     ores = []
     for k, ore in enumerate(ORES):
-        ores.append({"type": "PieceListItem", "upgradeName": ore["label"], "priceImage": "coin",
+        ores.append({"type": "PieceListItem", "upgradeName": ore["label"], "upgradeImage": icon_name(ore),
+                     "priceImage": "coin",
                      "removeButtonOnMaxLevel": True, "piece": "#" + trees[ore["name"]].name,
                      "pieceMaterial": ore["material"], "moneyType": "Money", "prefsKeyIndex": k, "Index": k,
                      "upgrades": ore_rows(k, ore)})
@@ -846,21 +848,25 @@ def upgrade_settings(trees):
         for level in range(2, RARE_MAX_LEVEL + 1):
             price = 0 if level == RARE_MAX_LEVEL else nice(ore["price"] * ore["price_growth"] ** (level - 1))
             rows.append(row(level, price, lo + (hi - lo) * (level - 2) / (RARE_MAX_LEVEL - 2)))
-        rares.append({"type": "RarePieceListItem", "upgradeName": ore["label"], "valueType": "%",
+        rares.append({"type": "RarePieceListItem", "upgradeName": ore["label"], "upgradeImage": icon_name(ore),
+                      "valueType": "%",
                       "priceImage": "coin", "piece": "#" + trees[ore["name"]].name,
                       "pieceMaterial": ore["material"], "moneyType": "Money", "prefsKeyIndex": k,
                       "Index": len(ORES) + k, "pieceCost": ore["piece_cost"], "pieceHealthMultiplier": ore["health"],
                       "upgrades": rows})
     return {
-        "tabSprite": "coin",
-        "selectedTabSprite": "coin",
+        "tabSprite": "tab_upgrades",
+        "selectedTabSprite": "tab_upgrades_selected",
         "allUpgrades": [
-            {"upgradeType": "OfflineIncome", "priceImage": "coin", "upgrades": offline},
-            {"upgradeType": "PieceSpawnInterval", "priceImage": "coin", "upgrades": spawn},
-            {"upgradeType": "Gravity", "priceImage": "coin", "upgrades": gravity},
+            {"upgradeType": "OfflineIncome", "upgradeImage": "icon_offline_income", "priceImage": "coin",
+             "upgrades": offline},
+            {"upgradeType": "PieceSpawnInterval", "upgradeImage": "icon_spawn_interval", "priceImage": "coin",
+             "upgrades": spawn},
+            {"upgradeType": "Gravity", "upgradeImage": "icon_gravity", "priceImage": "coin", "upgrades": gravity},
             # Locked behind player level 2 until the second screen's tubes and smelters exist:
             # bought now, it would stop the belt selling and leave nothing to earn with.
-            {"upgradeType": "SmeltersUnlock", "priceImage": "coin", "removeButtonOnMaxLevel": True, "upgrades": unlock,
+            {"upgradeType": "SmeltersUnlock", "upgradeImage": "icon_smelters_unlock", "priceImage": "coin",
+             "removeButtonOnMaxLevel": True, "upgrades": unlock,
              "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": UNLOCK_REQUIRED_LEVEL}]},
         ],
         "piecesUpgrades": ores,
@@ -983,6 +989,33 @@ def preview(ores, drawn, trees):
                       f'<rect width="100%" height="100%" fill="{BACKDROP}"/>', title, *svg.body, "</svg>"]) + "\n"
 
 
+ICON_PX = 64
+ICON_MARGIN = 0.06   # of the icon's side, around the ball
+
+
+def ore_icon(ore, ball, drawn):
+    """The whole ball as the ore type's button picture: its own facets, fitted into a square."""
+    xs = [x for x, _ in ball.poly]
+    ys = [y for _, y in ball.poly]
+    span = max(max(xs) - min(xs), max(ys) - min(ys))
+    scale = ICON_PX * (1 - 2 * ICON_MARGIN) / span
+    cx, cy = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
+    svg = Svg()
+    svg.body.append(f'<g transform="translate({ICON_PX / 2:.1f},{ICON_PX / 2:.1f}) scale({scale:.4f},{-scale:.4f}) '
+                    f'translate({-cx:.4f},{-cy:.4f})">')
+    for poly, colours in drawn[ball.name]:
+        svg.polygon(poly, colours, (0.0, 0.0))
+    svg.body.append("</g>")
+    head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{ICON_PX}" height="{ICON_PX}" '
+            f'viewBox="0 0 {ICON_PX} {ICON_PX}">')
+    return "\n".join([f"<!-- {GENERATED} -->", f"<!-- The {ore['name'].lower()} ball, as its upgrade button's picture. -->",
+                       head, "<defs>", *svg.defs, "</defs>", *svg.body, "</svg>"]) + "\n"
+
+
+def icon_name(ore):
+    return "ore_" + ore["name"].lower()
+
+
 def cumulative(split):
     out, n = [], 1
     for k in split:
@@ -1014,6 +1047,10 @@ def generate(root):
           {"materials": [{"name": o["material"], "color": "#ffffff"} for o in ORES + RARE_ORES]})
     with open(PREVIEW_SVG, "w", encoding="utf-8") as f:
         f.write(preview(ORES + RARE_ORES, drawn, trees))
+    os.makedirs(os.path.join(root, SPRITES_DIR), exist_ok=True)
+    for ore in ORES + RARE_ORES:
+        with open(os.path.join(root, SPRITES_DIR, icon_name(ore) + ".svg"), "w", encoding="utf-8") as f:
+            f.write(ore_icon(ore, trees[ore["name"]], drawn))
 
 
 def main(argv):
