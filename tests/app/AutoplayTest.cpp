@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +161,31 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
   }
   for (double wait : waits) EXPECT_GE(wait, 0);
   EXPECT_EQ(Autoplay::Purchases(world.Engine()), static_cast<std::int64_t>(waits.size()));
+}
+
+// The first screen's tables keep a new player buying: a first purchase within 20 s, never a wait
+// of more than 4 minutes through the first 45, and the second screen's unlock affordable after
+// 25 to 40 minutes. Changing a price table or a machine's speed can break this.
+TEST(Autoplay, TheFirstScreensBalanceKeepsItsPacingThroughTheFirst45Minutes) {
+  TestWorld world(1);
+  scene::GameScene::Load(world.Engine(), fs::path(OREWORKS_SOURCE_DIR) / "assets");
+  Autoplay autoplay(world.Engine());
+  world.RunFor(45 * 60);
+
+  const std::vector<double> waits = autoplay.PurchaseWaits();
+  ASSERT_FALSE(waits.empty());
+  EXPECT_LT(waits.front(), 20);
+  EXPECT_LT(*std::max_element(waits.begin(), waits.end()), 4 * 60);
+  double lastPurchase = 0;
+  std::optional<double> unlockAffordable;
+  for (const Autoplay::Record& r : autoplay.Records()) {
+    if (r.kind == Autoplay::Kind::Purchase) lastPurchase = r.gameSeconds;
+    if (r.item == "SmeltersUnlock" && !unlockAffordable) unlockAffordable = r.gameSeconds;
+  }
+  EXPECT_GT(lastPurchase, 45 * 60 - 4 * 60) << "purchases keep coming to the end";
+  ASSERT_TRUE(unlockAffordable.has_value());
+  EXPECT_GE(*unlockAffordable, 25 * 60);
+  EXPECT_LE(*unlockAffordable, 40 * 60);
 }
 
 TEST(Autoplay, GraphTicksAreRoundStepsCoveringTheTop) {
