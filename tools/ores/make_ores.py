@@ -858,14 +858,14 @@ def upgrade_settings(trees):
         "tabSprite": "tab_upgrades",
         "selectedTabSprite": "tab_upgrades_selected",
         "allUpgrades": [
-            {"upgradeType": "OfflineIncome", "upgradeImage": "icon_offline_income", "priceImage": "coin",
+            {"upgradeType": "OfflineIncome", "priceImage": "coin",
              "upgrades": offline},
-            {"upgradeType": "PieceSpawnInterval", "upgradeImage": "icon_spawn_interval", "priceImage": "coin",
+            {"upgradeType": "PieceSpawnInterval", "priceImage": "coin",
              "upgrades": spawn},
-            {"upgradeType": "Gravity", "upgradeImage": "icon_gravity", "priceImage": "coin", "upgrades": gravity},
+            {"upgradeType": "Gravity", "priceImage": "coin", "upgrades": gravity},
             # Locked behind player level 2 until the second screen's tubes and smelters exist:
             # bought now, it would stop the belt selling and leave nothing to earn with.
-            {"upgradeType": "SmeltersUnlock", "upgradeImage": "icon_smelters_unlock", "priceImage": "coin",
+            {"upgradeType": "SmeltersUnlock", "priceImage": "coin",
              "removeButtonOnMaxLevel": True, "upgrades": unlock,
              "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": UNLOCK_REQUIRED_LEVEL}]},
         ],
