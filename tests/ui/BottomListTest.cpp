@@ -588,6 +588,18 @@ TEST_F(BottomListGameSceneTest, TheGamesTabsFillTheRowAndItsFirstOreTypeCanBeBou
   }
   EXPECT_TRUE(sharedLook);
 
+  // Each priced button's picture stands where the template puts it: inside its buy button, at the left.
+  for (ButtonBase* b : row->EnabledButtons()) {
+    if (b->GetListItem()->PriceText().empty()) continue;
+    const auto& buy = *b->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>();
+    const auto& picture = *buy.Object().FindChild("Picture")->GetComponent<platform::ui::RectTransform>();
+    EXPECT_EQ(picture.AnchoredPosition(), (Vector2{6, 1})) << b->Object().Name();
+    const platform::Rect p = picture.WorldRect();
+    const platform::Rect r = buy.WorldRect();
+    EXPECT_TRUE(p.xMin >= r.xMin && p.xMax <= r.Center().x && p.yMin >= r.yMin && p.yMax <= r.yMax)
+        << b->Object().Name();
+  }
+
   // The first button is the cheapest way in; with money for it, a tap on it buys it.
   ButtonBase* first = row->EnabledButtons().front();
   auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(first->GetListItem());
@@ -649,11 +661,21 @@ TEST_F(BottomListGameSceneTest, EveryKindOfPurchaseChangesTheMachineAtOnce) {
 }
 
 TEST(BottomListSprites, EverySpriteTheListNamesHasItsFile) {
-  const std::string text = std::string(BottomListObject) + BottomListTemplates + ReadSource("assets/settings/ButtonsSettings.json");
+  std::string text = std::string(BottomListObject) + BottomListTemplates + ReadSource("assets/scene.json");
+  for (const char* settings : {"ButtonsSettings", "UpgradeSettings", "PressVariationsSettings", "TabsSettings"})
+    text += ReadSource(std::string("assets/settings/") + settings + ".json");
+  // Interface pictures by prefix, and the pictures the list's designer data names by field.
   std::vector<std::string> names;
-  for (std::size_t at = text.find("\"ui_"); at != std::string::npos; at = text.find("\"ui_", at + 1))
-    names.push_back(text.substr(at + 1, text.find('"', at + 1) - at - 1));
-  ASSERT_FALSE(names.empty());
+  for (const std::string opening : {"\"ui_", "\"upgradeImage\": \"", "\"tabSprite\": \"", "\"selectedTabSprite\": \"",
+                                    "\"buttonImage\": \"", "\"priceImage\": \""}) {
+    const std::size_t skip = opening == "\"ui_" ? 1 : opening.size();
+    for (std::size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at + 1)) {
+      std::string name = text.substr(at + skip, text.find('"', at + skip) - at - skip);
+      // The button components' fields of the same names hold references to their parts.
+      if (!name.empty() && name.front() != '.' && name.front() != '/') names.push_back(std::move(name));
+    }
+  }
+  ASSERT_GT(names.size(), 20u);
   for (const std::string& name : names)
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites" / (name + ".svg")))
         << name;

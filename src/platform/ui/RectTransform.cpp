@@ -91,6 +91,8 @@ void RectTransform::Awake() {
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
+  // Not placed yet (a copy whose components are still waking): where Awake will put it.
+  if (!synced) return anchoredPosition;
   const Vector3 local = Object().GetTransform().LocalPosition();
   const Vector2 reference =
       synced && syncedParent == Object().Parent() ? syncedReference : AnchorReference(ParentRectNow());
