@@ -225,7 +225,8 @@ void ScrollView::OnScroll(const PointerEvent& event) {
     delta.x = 0;
   }
   if (horizontal && !vertical) {
-    if (std::abs(delta.y) > std::abs(delta.x)) delta.x = delta.y;
+    // The wheel turned towards the user goes further along the row, as it goes further down a page.
+    if (std::abs(delta.y) > std::abs(delta.x)) delta.x = -delta.y;
     delta.y = 0;
   }
   scrolling = true;

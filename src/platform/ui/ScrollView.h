@@ -28,8 +28,9 @@ enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 // A window (the viewport, clipped) onto a larger content rectangle that the player drags,
 // horizontally and/or vertically. Released, the content keeps its speed and slows down
 // (decelerationRate: the share of the speed left after one second), and the bounds pull it back
-// in. The mouse wheel moves it by scrollSensitivity canvas units per step. The content moves by
-// its anchoredPosition, so anything that moves the content's transform moves it too.
+// in. The mouse wheel moves it by scrollSensitivity canvas units per step (in a row, turning it
+// towards the user goes on to the right). The content moves by its anchoredPosition, so anything
+// that moves the content's transform moves it too.
 // The normalised position runs 0..1 from the left / bottom end to the right / top end.
 class ScrollView final : public Component,
                          public InitializePotentialDragHandler,

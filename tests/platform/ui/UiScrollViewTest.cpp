@@ -116,9 +116,12 @@ TEST_F(UiScrollView, TheWheelMovesTheRowAndADisabledViewIgnoresThePointer) {
   scroll->SetScrollSensitivity(30);
   EventSystem& events = scene.ui.Events();
   events.PointerMove({270, 480});
+  events.Wheel({0, -2});
+  scene.Step();
+  EXPECT_EQ(X(), -60) << "a horizontal row takes the wheel's steps along its length, towards the user going on";
   events.Wheel({0, 1});
   scene.Step();
-  EXPECT_EQ(X(), -30) << "a horizontal row takes the wheel's steps along its length";
+  EXPECT_EQ(X(), -30);
 
   scroll->SetEnabled(false);
   Fling(-20, 4);
