@@ -101,7 +101,10 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 }
 
 void ReportUi(benchmark::State& state, Engine& engine) {
-  const UiStats& stats = UiSystem::Of(engine).Stats();
+  UiSystem& ui = UiSystem::Of(engine);
+  // Frames nobody draws only place the objects; count what a drawing would gather.
+  if (ui.Stats().graphics == 0) ui.Layout();
+  const UiStats& stats = ui.Stats();
   state.counters["graphics"] = stats.graphics;
   state.counters["drawn"] = stats.drawn;
   state.counters["drawCalls"] = stats.drawCalls;

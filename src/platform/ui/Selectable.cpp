@@ -21,7 +21,9 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* g = targetGraphic.Get()) return g;
-  return GetComponent<Graphic>();
+  // The object's own enabled graphic, as its rectangle keeps it: no search by type at every layout.
+  const RectTransform* r = RectTransform::Of(Object());
+  return r ? r->graphic : nullptr;
 }
 
 bool Selectable::Accepts(const PointerEvent& event) const {

@@ -62,9 +62,23 @@ void UiSystem::Add(Canvas& canvas) {
 void UiSystem::Remove(Canvas& canvas) { std::erase(canvases, &canvas); }
 
 void UiSystem::Layout() {
+  collecting = true;
   items.clear();
   clips.clear();
   stats.canvases = 0;
+  LayoutCanvases();
+  stats.graphics = static_cast<int>(items.size());
+}
+
+void UiSystem::Place() {
+  collecting = false;
+  LayoutCanvases();
+  // What was collected belongs to an older layout: nobody may use it before the next one.
+  items.clear();
+  clips.clear();
+}
+
+void UiSystem::LayoutCanvases() {
   // Few canvases: an insertion sort keeps ties in enable order without allocating.
   for (std::size_t i = 1; i < canvases.size(); ++i)
     for (std::size_t k = i; k > 0; --k) {
@@ -76,9 +90,8 @@ void UiSystem::Layout() {
   for (Canvas* canvas : canvases) {
     if (!canvas->IsRootCanvas()) continue;
     LayoutCanvas(*canvas);
-    ++stats.canvases;
+    if (collecting) ++stats.canvases;
   }
-  stats.graphics = static_cast<int>(items.size());
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -87,7 +100,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   if (!root.ActiveInHierarchy()) return;
   const float scale = canvas.ScaleFactor();
   State s{};
-  s.toScreen = WorldOf(root.Parent()) * Affine2::Local(root.GetTransform());
+  if (collecting) s.toScreen = WorldOf(root.Parent()) * Affine2::Local(root.GetTransform());
   s.rect = canvas.LocalRect();
   s.alpha = 1;
   s.blocks = true;
@@ -100,7 +113,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 void UiSystem::Walk(SceneObject& object, const State& parent) {
   if (!object.ActiveInHierarchy()) return;
   State s = parent;
-  s.toScreen = parent.toScreen * Affine2::Local(object.GetTransform());
+  if (collecting) s.toScreen = parent.toScreen * Affine2::Local(object.GetTransform());
   RectTransform* rt = RectTransform::Of(object);
   if (rt) {
     rt->Sync(parent.rect);
@@ -122,10 +135,13 @@ void UiSystem::Visit(SceneObject& object, State& s) {
     s.interactable = s.interactable && g->Interactable();
   }
   if (Selectable* selectable = rt.selectable) selectable->ApplyTint(s.interactable);
-  if (Graphic* g = rt.graphic; g && g->IsActiveAndEnabled())
+  if (!collecting) {
+    // Placing only: the rectangles and groups, not what is drawn or hit.
+  } else if (Graphic* g = rt.graphic; g && g->IsActiveAndEnabled()) {
     items.push_back({g, s.toScreen, s.rect, s.toScreen.Bounds(s.rect), s.alpha, s.clip, s.canvasScale,
                      g->RaycastTarget() && s.blocks});
-  if (rt.mask) {
+  }
+  if (rt.mask && collecting) {
     Rect bounds = s.toScreen.Bounds(s.rect);
     if (s.clip >= 0) bounds = Intersect(bounds, clips[static_cast<std::size_t>(s.clip)]);
     clips.push_back(bounds);
@@ -151,7 +167,9 @@ Graphic* UiSystem::Raycast(Vector2 screen) {
 }
 
 void UiSystem::PumpInput() {
-  if (!drawnSinceInput) Layout();  // headless: nobody drew, so the layout is done here
+  // Headless nobody drew, so the objects are placed here; what is drawn and hit is gathered
+  // only when a press or a drawing asks for it.
+  if (!drawnSinceInput) Place();
   drawnSinceInput = false;
   if (events.Pending() > 0) events.Dispatch();  // presses lay the interface out afresh
 }

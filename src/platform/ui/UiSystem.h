@@ -53,9 +53,11 @@ class UiSystem final : public EngineService, public RenderOverlay {
   Vector2 ContentSize() const;
   void SetContentSize(std::optional<Vector2> points) { contentSize = points; }
 
-  // Places every canvas and every object below it now (done by itself before the pointer's
-  // reports and before drawing).
+  // Places every canvas and every object below it now and gathers what is drawn and hit (done
+  // by itself before the pointer's reports and before drawing).
   void Layout();
+  // Places them only: rectangles, layout groups and tints (each frame nobody draws).
+  void Place();
   // The topmost raycast target under a screen point, after a fresh layout; null if none.
   Graphic* Raycast(Vector2 screen);
   const UiStats& Stats() const { return stats; }
@@ -89,6 +91,7 @@ class UiSystem final : public EngineService, public RenderOverlay {
     float canvasScale;
   };
   void Bind(Engine& e);
+  void LayoutCanvases();
   void LayoutCanvas(Canvas& canvas);
   void Walk(SceneObject& object, const State& parent);
   void Visit(SceneObject& object, State& state);  // an interface object, placed
@@ -112,6 +115,7 @@ class UiSystem final : public EngineService, public RenderOverlay {
   UiStats stats;
   std::uint64_t lastSerial = 0;
   bool drawnSinceInput = false;
+  bool collecting = true;  // the walk under way gathers items and clips
 };
 
 }  // namespace platform::ui
