@@ -167,6 +167,11 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
 // of more than 4 minutes through the first 45, and the second screen's unlock affordable after
 // 25 to 40 minutes. Changing a price table or a machine's speed can break this.
 TEST(Autoplay, TheFirstScreensBalanceKeepsItsPacingThroughTheFirst45Minutes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // This checks designer data, not memory: the shorter run above covers the player under the
+  // sanitizers, where these 45 game minutes take well over a minute.
+  GTEST_SKIP() << "the release build checks the balance";
+#endif
   TestWorld world(1);
   scene::GameScene::Load(world.Engine(), fs::path(OREWORKS_SOURCE_DIR) / "assets");
   Autoplay autoplay(world.Engine());
