@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace UI::ListItems {

@@ -94,8 +94,7 @@ Vector2 RectTransform::AnchoredPosition() const {
   // Not placed yet (a copy whose components are still waking): where Awake will put it.
   if (!synced) return anchoredPosition;
   const Vector3 local = Object().GetTransform().LocalPosition();
-  const Vector2 reference =
-      synced && syncedParent == Object().Parent() ? syncedReference : AnchorReference(ParentRectNow());
+  const Vector2 reference = syncedParent == Object().Parent() ? syncedReference : AnchorReference(ParentRectNow());
   return {local.x - reference.x, local.y - reference.y};
 }
 

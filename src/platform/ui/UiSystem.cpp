@@ -135,17 +135,17 @@ void UiSystem::Visit(SceneObject& object, State& s) {
     s.interactable = s.interactable && g->Interactable();
   }
   if (Selectable* selectable = rt.selectable) selectable->ApplyTint(s.interactable);
-  if (!collecting) {
-    // Placing only: the rectangles and groups, not what is drawn or hit.
-  } else if (Graphic* g = rt.graphic; g && g->IsActiveAndEnabled()) {
-    items.push_back({g, s.toScreen, s.rect, s.toScreen.Bounds(s.rect), s.alpha, s.clip, s.canvasScale,
-                     g->RaycastTarget() && s.blocks});
-  }
-  if (rt.mask && collecting) {
-    Rect bounds = s.toScreen.Bounds(s.rect);
-    if (s.clip >= 0) bounds = Intersect(bounds, clips[static_cast<std::size_t>(s.clip)]);
-    clips.push_back(bounds);
-    s.clip = static_cast<int>(clips.size()) - 1;
+  // Placing only (collecting off) leaves out what is drawn and hit.
+  if (collecting) {
+    if (Graphic* g = rt.graphic; g && g->IsActiveAndEnabled())
+      items.push_back({g, s.toScreen, s.rect, s.toScreen.Bounds(s.rect), s.alpha, s.clip, s.canvasScale,
+                       g->RaycastTarget() && s.blocks});
+    if (rt.mask) {
+      Rect bounds = s.toScreen.Bounds(s.rect);
+      if (s.clip >= 0) bounds = Intersect(bounds, clips[static_cast<std::size_t>(s.clip)]);
+      clips.push_back(bounds);
+      s.clip = static_cast<int>(clips.size()) - 1;
+    }
   }
   if (rt.layout) rt.layout->Arrange(s.rect);
   for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), s);
