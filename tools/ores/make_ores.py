@@ -837,8 +837,7 @@ def upgrade_settings(trees):
     ores = []
     for k, ore in enumerate(ORES):
         ores.append({"type": "PieceListItem", "upgradeName": ore["label"], "upgradeImage": icon_name(ore),
-                     "priceImage": "coin",
-                     "removeButtonOnMaxLevel": True, "piece": "#" + trees[ore["name"]].name,
+                     "priceImage": "coin", "removeButtonOnMaxLevel": True, "piece": "#" + trees[ore["name"]].name,
                      "pieceMaterial": ore["material"], "moneyType": "Money", "prefsKeyIndex": k, "Index": k,
                      "upgrades": ore_rows(k, ore)})
     rares = []
@@ -849,8 +848,7 @@ def upgrade_settings(trees):
             price = 0 if level == RARE_MAX_LEVEL else nice(ore["price"] * ore["price_growth"] ** (level - 1))
             rows.append(row(level, price, lo + (hi - lo) * (level - 2) / (RARE_MAX_LEVEL - 2)))
         rares.append({"type": "RarePieceListItem", "upgradeName": ore["label"], "upgradeImage": icon_name(ore),
-                      "valueType": "%",
-                      "priceImage": "coin", "piece": "#" + trees[ore["name"]].name,
+                      "valueType": "%", "priceImage": "coin", "piece": "#" + trees[ore["name"]].name,
                       "pieceMaterial": ore["material"], "moneyType": "Money", "prefsKeyIndex": k,
                       "Index": len(ORES) + k, "pieceCost": ore["piece_cost"], "pieceHealthMultiplier": ore["health"],
                       "upgrades": rows})
@@ -858,15 +856,12 @@ def upgrade_settings(trees):
         "tabSprite": "tab_upgrades",
         "selectedTabSprite": "tab_upgrades_selected",
         "allUpgrades": [
-            {"upgradeType": "OfflineIncome", "priceImage": "coin",
-             "upgrades": offline},
-            {"upgradeType": "PieceSpawnInterval", "priceImage": "coin",
-             "upgrades": spawn},
+            {"upgradeType": "OfflineIncome", "priceImage": "coin", "upgrades": offline},
+            {"upgradeType": "PieceSpawnInterval", "priceImage": "coin", "upgrades": spawn},
             {"upgradeType": "Gravity", "priceImage": "coin", "upgrades": gravity},
             # Locked behind player level 2 until the second screen's tubes and smelters exist:
             # bought now, it would stop the belt selling and leave nothing to earn with.
-            {"upgradeType": "SmeltersUnlock", "priceImage": "coin",
-             "removeButtonOnMaxLevel": True, "upgrades": unlock,
+            {"upgradeType": "SmeltersUnlock", "priceImage": "coin", "removeButtonOnMaxLevel": True, "upgrades": unlock,
              "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": UNLOCK_REQUIRED_LEVEL}]},
         ],
         "piecesUpgrades": ores,
