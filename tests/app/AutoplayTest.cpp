@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/WindowRunner.h"
 #include "core/GameData.h"
+#include "platform/KeyValueStore.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/render/WindowEvent.h"
 #include "progression/Tab.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -276,6 +278,7 @@ TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
   EXPECT_EQ(line, "gameSeconds,kind,item,level,price,balanceAfter");
   int purchases = 0;
   double last = 0;
+  std::map<std::string, int> bought;  // each item's level after its last purchase
   while (std::getline(csv, line)) {
     const std::vector<std::string> fields = Split(line, ',');
     ASSERT_EQ(fields.size(), 6u) << line;
@@ -283,9 +286,12 @@ TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
     EXPECT_GE(seconds, last);
     EXPECT_LE(seconds, 120.0);
     last = seconds;
-    EXPECT_TRUE(fields[1] == "purchase" || fields[1] == "level") << line;
-    if (fields[1] == "purchase") ++purchases;
-    EXPECT_GT(std::stoi(fields[3]), 0) << line;
+    EXPECT_TRUE(fields[1] == "purchase" || fields[1] == "level" || fields[1] == "locked") << line;
+    if (fields[1] == "purchase") {
+      ++purchases;
+      bought[fields[2]] = std::stoi(fields[3]);
+    }
+    EXPECT_GE(std::stoi(fields[3]), fields[1] == "locked" ? 0 : 1) << line;
     EXPECT_GE(std::stod(fields[4]), 0) << line;
     EXPECT_GE(std::stod(fields[5]), 0) << line;
   }
@@ -293,6 +299,11 @@ TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
   const nlohmann::json json = nlohmann::json::parse(testing_support::ReadFile(stats), nullptr, false);
   ASSERT_TRUE(json.contains("purchases")) << json.dump();
   EXPECT_EQ(json["purchases"], purchases);
+
+  // Every purchase is in the saved progress, as a restart will read it.
+  const auto store = platform::KeyValueStore::OpenFile(home / "data" / "oreworks" / "progress.sqlite3");
+  ASSERT_NE(store, nullptr);
+  for (const auto& [item, level] : bought) EXPECT_EQ(store->GetInt(item, -1), level) << item;
 
   const std::string png = testing_support::ReadFile(plot);
   ASSERT_GT(png.size(), 8u);
