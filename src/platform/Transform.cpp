@@ -9,10 +9,15 @@ const Transform* Transform::ParentTransform() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
-Vector3 Transform::Position() const {
+Transform::World Transform::Compose() const {
   const Transform* parent = ParentTransform();
-  return parent ? parent->TransformPoint(localPosition) : localPosition;
+  if (!parent) return {localPosition, localRotation, localScale};
+  const World p = parent->Compose();
+  return {p.position + p.rotation * Vector3::Scale(p.scale, localPosition), p.rotation * localRotation,
+          Vector3::Scale(p.scale, localScale)};
 }
+
+Vector3 Transform::Position() const { return Compose().position; }
 
 Quaternion Transform::Rotation() const {
   const Transform* parent = ParentTransform();
@@ -35,12 +40,14 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  return Position() + Rotation() * Vector3::Scale(LossyScale(), local);
+  const World w = Compose();
+  return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  const Vector3 s = LossyScale();
-  const Vector3 v = Rotation().Inverse() * (world - Position());
+  const World w = Compose();
+  const Vector3 s = w.scale;
+  const Vector3 v = w.rotation.Inverse() * (world - w.position);
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 

@@ -7,7 +7,7 @@ namespace platform {
 class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent, and the world values
-// they make. World values are computed on demand by walking up the parents.
+// they make. World values are computed on demand by one walk up the parents.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner(owner) {}
@@ -34,7 +34,14 @@ class Transform {
   void CopyLocal(const Transform& other);
 
  private:
+  struct World {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
   const Transform* ParentTransform() const;
+  // Position, rotation and lossy scale together, so deep trees cost one walk, not one per level.
+  World Compose() const;
 
   SceneObject& owner;
   Vector3 localPosition{};
