@@ -107,7 +107,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   s.interactable = true;
   s.clip = -1;
   s.canvasScale = scale;
-  Visit(root, s);
+  Visit(root, *RectTransform::Of(root), s);
 }
 
 void UiSystem::Walk(SceneObject& object, const State& parent) {
@@ -122,13 +122,12 @@ void UiSystem::Walk(SceneObject& object, const State& parent) {
     s.rect = {};  // not an interface object: its children hang from a point
   }
   if (rt)
-    Visit(object, s);
+    Visit(object, *rt, s);
   else
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), s);
 }
 
-void UiSystem::Visit(SceneObject& object, State& s) {
-  RectTransform& rt = *RectTransform::Of(object);
+void UiSystem::Visit(SceneObject& object, RectTransform& rt, State& s) {
   if (CanvasGroup* g = rt.group) {
     s.alpha *= g->Alpha();
     s.blocks = s.blocks && g->BlocksRaycasts();

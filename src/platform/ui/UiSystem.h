@@ -94,7 +94,7 @@ class UiSystem final : public EngineService, public RenderOverlay {
   void LayoutCanvases();
   void LayoutCanvas(Canvas& canvas);
   void Walk(SceneObject& object, const State& parent);
-  void Visit(SceneObject& object, State& state);  // an interface object, placed
+  void Visit(SceneObject& object, RectTransform& rect, State& state);  // an interface object, placed
   bool Hits(const Item& item, Vector2 screen) const;
 
   Engine* engine = nullptr;
