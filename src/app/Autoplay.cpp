@@ -43,9 +43,12 @@ std::string CsvField(const std::string& text) {
 
 const char* KindName(Autoplay::Kind kind) {
   switch (kind) {
-    case Autoplay::Kind::Purchase: return "purchase";
-    case Autoplay::Kind::LevelUp: return "level";
-    case Autoplay::Kind::LockedAffordable: return "locked";
+    case Autoplay::Kind::Purchase:
+      return "purchase";
+    case Autoplay::Kind::LevelUp:
+      return "level";
+    case Autoplay::Kind::LockedAffordable:
+      return "locked";
   }
   return "?";
 }
@@ -89,8 +92,8 @@ void Autoplay::Step() {
   if (!tabsNoted) {
     tabsNoted = true;
     const bool listed = platform::SettingsStore::Of(engine).Find<Settings::UI::Tabs::TabsSettings>() != nullptr;
-    platform::Log::Info("autoplay: buying the items of {}", listed ? "the tabs of TabsSettings"
-                                                                     : "UpgradeSettings and PressVariationsSettings");
+    platform::Log::Info("autoplay: buying the items of {}",
+                        listed ? "the tabs of TabsSettings" : "UpgradeSettings and PressVariationsSettings");
   }
   for (int i = 0; i < MaxPurchasesPerFrame && BuyCheapest(); ++i) {
   }
@@ -132,9 +135,8 @@ bool Autoplay::BuyCheapest() {
   const double tolerance = 1e-6 * std::max(1.0, std::abs(balance)) + 1e-9;
   if (std::abs(paid - cheapest.price) > tolerance || levelAfter == levelBefore || after < 0) {
     refused.insert(&item);
-    platform::Log::Error(
-        "autoplay: buying {} at {} took {} (balance {} -> {}, level {} -> {}); it is not bought again", ItemName(item),
-        cheapest.price, paid, balance, after, levelBefore, levelAfter);
+    platform::Log::Error("autoplay: buying {} at {} took {} (balance {} -> {}, level {} -> {}); it is not bought again",
+                         ItemName(item), cheapest.price, paid, balance, after, levelBefore, levelAfter);
     return true;
   }
   records.push_back({engine.Time().Time(), Kind::Purchase, ItemName(item), levelAfter, cheapest.price, after});
@@ -170,8 +172,8 @@ std::vector<double> Autoplay::PurchaseWaits() const {
 std::string Autoplay::Csv() const {
   std::string text = "gameSeconds,kind,item,level,price,balanceAfter\n";
   for (const Record& r : records) {
-    text += fmt::format("{:.3f},{},{},{},{},{}\n", r.gameSeconds, KindName(r.kind),
-                        CsvField(r.item), r.level, r.price, r.balanceAfter);
+    text += fmt::format("{:.3f},{},{},{},{},{}\n", r.gameSeconds, KindName(r.kind), CsvField(r.item), r.level, r.price,
+                        r.balanceAfter);
   }
   return text;
 }

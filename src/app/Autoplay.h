@@ -14,7 +14,7 @@
 namespace UI::ListItems {
 class ListItem;
 class UpgradeListItem;
-}
+}  // namespace UI::ListItems
 
 namespace app {
 

@@ -202,7 +202,9 @@ TEST(Autoplay, GraphTicksAreRoundStepsCoveringTheTop) {
     std::vector<double> ticks;
   };
   const std::vector<Case> cases = {
-      {121.2, 5, {0, 50, 100, 150}}, {70, 6, {0, 20, 40, 60, 80}}, {1, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}},
+      {121.2, 5, {0, 50, 100, 150}},
+      {70, 6, {0, 20, 40, 60, 80}},
+      {1, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}},
       {0, 5, {0, 0.2, 0.4, 0.6, 0.8, 1}},  // nothing to show still gives an axis
   };
   for (const Case& c : cases) {
@@ -265,11 +267,11 @@ std::vector<std::string> Split(const std::string& line, char separator) {
 
 TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
   const fs::path log = home / "log.csv", plot = home / "plot.png", stats = home / "stats.json";
-  testing_support::ProgramProcess process(home,
-                                          {"--headless", "--autoplay", "--seconds", "120", "--seed", "2",
-                                           "--autoplay-log", log.string(), "--plot", plot.string(), "--stats-json",
-                                           stats.string()},
-                                          "autoplay");
+  testing_support::ProgramProcess process(
+      home,
+      {"--headless", "--autoplay", "--seconds", "120", "--seed", "2", "--autoplay-log", log.string(), "--plot",
+       plot.string(), "--stats-json", stats.string()},
+      "autoplay");
   ASSERT_EQ(process.Wait(std::chrono::seconds(60)), 0) << process.Stderr();
 
   std::stringstream csv(testing_support::ReadFile(log));

@@ -3,14 +3,13 @@
 #include "core/GameData.h"
 #include "core/Preloader.h"
 #include "pieces/PiecesController.h"
-#include "press/PressManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/Json.h"
-#include "platform/data/Registry.h"
 #include "platform/data/PhysicsSetup.h"
+#include "platform/data/Registry.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSetup.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "press/PressManager.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/Tab.h"
 #include "progression/TabsSettings.h"
@@ -240,9 +240,7 @@ class TestTab final : public Settings::UI::Tabs::Tab {
     for (const auto& item : items) out.push_back(item.get());
     return out;
   }
-  static auto Fields() {
-    return std::tuple_cat(Tab::Fields(), std::tuple{platform::Field{"items", &TestTab::items}});
-  }
+  static auto Fields() { return std::tuple_cat(Tab::Fields(), std::tuple{platform::Field{"items", &TestTab::items}}); }
 };
 
 // An upgrade of the fixture: price 10 at level 0, 100 at level 5.
@@ -256,9 +254,8 @@ std::string Item(const std::string& key, int order, const std::string& extra = "
 std::string TabFile(int id, const std::string& sprite, const std::vector<std::string>& items, bool enabled = true) {
   std::string list;
   for (const std::string& i : items) list += (list.empty() ? "" : ", ") + i;
-  return R"({"type": "TestTab", "tabID": )" + std::to_string(id) + R"(, "isEnabled": )" +
-         (enabled ? "true" : "false") + R"(, "tabSprite": ")" + sprite + R"(", "selectedTabSprite": ")" + sprite +
-         R"(_on", "items": [)" + list + "]}";
+  return R"({"type": "TestTab", "tabID": )" + std::to_string(id) + R"(, "isEnabled": )" + (enabled ? "true" : "false") +
+         R"(, "tabSprite": ")" + sprite + R"(", "selectedTabSprite": ")" + sprite + R"(_on", "items": [)" + list + "]}";
 }
 
 std::string ReadSource(const std::string& path) {
@@ -278,9 +275,11 @@ class BottomListTest : public ::testing::Test {
   BottomListTest() {
     folder.Write("settings/Upgrades.json",
                  TabFile(0, "up", {Item("a1", 2), Item("a2", 1), Item("a3", 3, R"("shownAfter": "a1")")}));
-    folder.Write("settings/More.json", TabFile(1, "more",
-                                               {Item("b1", 0), Item("b2", 1), Item("b3", 2), Item("b4", 3, R"("levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": 7}])"),
-                                                Item("b5", 4, R"("shownAfter": "a1")")}));
+    folder.Write("settings/More.json",
+                 TabFile(1, "more",
+                         {Item("b1", 0), Item("b2", 1), Item("b3", 2),
+                          Item("b4", 3, R"("levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": 7}])"),
+                          Item("b5", 4, R"("shownAfter": "a1")")}));
     folder.Write("settings/Extra.json", TabFile(0, "extra", {Item("c1", 0)}));
     folder.Write("settings/Off.json", TabFile(2, "off", {Item("d1", 0)}, false));
     folder.Write("settings/TabsSettings.json",
@@ -289,7 +288,8 @@ class BottomListTest : public ::testing::Test {
     folder.Write("settings/ButtonsSettings.json", ReadSource("assets/settings/ButtonsSettings.json"));
     folder.Write("scene.json", std::string(R"({"objects": [{"name": "Interface", "components": [
         {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [540, 960]}],
-        "children": [)") + BottomListObject + "]}], \"templates\": " + BottomListTemplates + "}");
+        "children": [)") + BottomListObject +
+                                   "]}], \"templates\": " + BottomListTemplates + "}");
     platform::Registry registry;
     scene::GameScene::RegisterAll(registry);
     registry.AddSettings<TestTab>();
@@ -332,7 +332,8 @@ class BottomListTest : public ::testing::Test {
     world.Step();
   }
   void TapBuy(ButtonBase* b) {
-    const platform::Rect r = b->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+    const platform::Rect r =
+        b->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
     Tap({(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2});
   }
   void Drag(Vector2 from, Vector2 to) {
@@ -436,8 +437,7 @@ TEST_F(BottomListTest, EnterAnimationsQueueOneAfterAnotherAndNeverOverlap) {
   EXPECT_FALSE(b5ShownBeforeA3Done);
   EXPECT_TRUE(scrollFreeBetween) << "the second starts after the first let the row go";
   EXPECT_TRUE(view->Enabled());
-  EXPECT_THAT(Names(row->EnabledButtons()),
-              testing::ElementsAre("c1", "a2", "a1", "a3", "b1", "b2", "b3", "b4", "b5"));
+  EXPECT_THAT(Names(row->EnabledButtons()), testing::ElementsAre("c1", "a2", "a1", "a3", "b1", "b2", "b3", "b4", "b5"));
   EXPECT_FLOAT_EQ(a3->Alpha(), 1);
   EXPECT_FLOAT_EQ(b5->Alpha(), 1);
   EXPECT_FLOAT_EQ(a3->AnchoredPosition().x, Button("a1")->AnchoredPosition().x + 128 + 8);
@@ -530,7 +530,8 @@ TEST_F(BottomListTest, ALevelLockedUpgradeShowsItsLevelAsPriceAndCannotBeBought)
   EXPECT_FALSE(b4->UpgradeButtonControl()->Object().FindChild("Price")->FindChild("Coin")->ActiveSelf());
 
   // Scrolled into view, a tap on it changes nothing.
-  const platform::Rect tab = row->TabControllers()[1]->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  const platform::Rect tab =
+      row->TabControllers()[1]->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
   Tap({(tab.xMin + tab.xMax) / 2, (tab.yMin + tab.yMax) / 2});
   world.RunFor(0.5);
   TapBuy(b4);
@@ -546,8 +547,8 @@ class BottomListGameSceneTest : public ::testing::Test {
  protected:
   BottomListGameSceneTest() {
     const std::filesystem::path source = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
-    std::filesystem::copy(source, folder.Path(), std::filesystem::copy_options::recursive |
-                                                     std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(source, folder.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     platform::Json scene = platform::Json::parse(ReadSource("assets/scene.json"), nullptr, true, true);
     folder.Write("scene.json", scene.dump(2));
 
@@ -634,7 +635,8 @@ TEST_F(BottomListGameSceneTest, EveryKindOfPurchaseChangesTheMachineAtOnce) {
   world.Step();
   const auto buy = [&](const std::string& key) -> UI::ListItems::UpgradeListItem& {
     for (ButtonBase* b : row->AllButtons())
-      if (auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(b->GetListItem()); item && item->GetPrefsKey() == key) {
+      if (auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(b->GetListItem());
+          item && item->GetPrefsKey() == key) {
         const int level = item->CurrentLevelUpgrade().Level();
         b->UpgradeButtonControl()->OnClick().Raise();
         EXPECT_EQ(item->CurrentLevelUpgrade().Level(), level + 1) << key;
@@ -677,7 +679,8 @@ TEST(BottomListSprites, EverySpriteTheListNamesHasItsFile) {
   }
   ASSERT_GT(names.size(), 20u);
   for (const std::string& name : names)
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites" / (name + ".svg")))
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites" / (name + ".svg")))
         << name;
 }
 
