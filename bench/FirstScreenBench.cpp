@@ -2,6 +2,7 @@
 // null renderer): how fast game time passes, what a game frame costs beside a bare Box2D step of
 // the very same bodies on a busy screen, and what a steady frame asks of the heap.
 #include "AllocationCounter.h"
+#include "Box2DAllocationCounter.h"
 #include "app/GameView.h"
 #include "core/MoneyManager.h"
 #include "pieces/Piece.h"
@@ -23,26 +24,12 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Box2D takes its heap through these two; defining them here counts what a frame asks of the
-// heap inside Box2D too (operator new does not see it).
-namespace {
-std::atomic<std::uint64_t> box2dAllocations{0};
-}
-void* b2Alloc_Default(int32 size) {
-  box2dAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(static_cast<std::size_t>(size));
-}
-void b2Free_Default(void* mem) { std::free(mem); }
-
 
 namespace {
 
@@ -106,10 +93,10 @@ struct HeapCount {
   std::uint64_t frames = 0;
   template <typename F>
   void Around(F&& f) {
-    const std::uint64_t n = AllocationCount(), b = box2dAllocations.load();
+    const std::uint64_t n = AllocationCount(), b = Box2DAllocationCount();
     f();
     news += AllocationCount() - n;
-    box2d += box2dAllocations.load() - b;
+    box2d += Box2DAllocationCount() - b;
     ++frames;
   }
   void Report(benchmark::State& state) const {
@@ -375,13 +362,13 @@ class BareTwin {
         m.copy->SetAngularVelocity((to.angle - from.angle) / StepTime);
       }
       for (b2Body* b : carried) b->SetLinearVelocity(b2Vec2(speeds[s], b->GetLinearVelocity().y));
-      const std::uint64_t heap = box2dAllocations.load();
+      const std::uint64_t heap = Box2DAllocationCount();
       const auto start = Clock::now();
       world->Step(StepTime, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations);
       const double t = Seconds(Clock::now() - start);
       if (static_cast<int>(s) >= untimed) {
         seconds += t;
-        box2dHeap += box2dAllocations.load() - heap;
+        box2dHeap += Box2DAllocationCount() - heap;
       }
     }
     return seconds;

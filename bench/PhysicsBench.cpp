@@ -1,6 +1,7 @@
 // The planar physics of the engine layer against bare Box2D on the same scene: dynamic boxes
 // dropped into a walled container with a floor and left to settle, then one step per iteration.
 #include "AllocationCounter.h"
+#include "Box2DAllocationCounter.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -10,20 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <vector>
-
-// Box2D takes its heap through these two; defining them here counts what a step asks of the
-// heap inside Box2D too (operator new does not see it).
-namespace {
-std::atomic<std::uint64_t> box2dAllocations{0};
-}
-void* b2Alloc_Default(int32 size) {
-  box2dAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(static_cast<std::size_t>(size));
-}
-void b2Free_Default(void* mem) { std::free(mem); }
 
 namespace {
 
@@ -127,9 +115,9 @@ void BM_Box2DStep(benchmark::State& state) {
   BuildBare(world, count);
   for (int i = 0; i < SettleSteps; ++i) world.Step(Dt, 8, 3);
   const std::uint64_t news = AllocationCount();
-  const std::uint64_t box2d = box2dAllocations.load();
+  const std::uint64_t box2d = Box2DAllocationCount();
   for (auto _ : state) world.Step(Dt, 8, 3);
-  Report(state, AllocationCount() - news, box2dAllocations.load() - box2d, Moving(world));
+  Report(state, AllocationCount() - news, Box2DAllocationCount() - box2d, Moving(world));
 }
 
 // The engine layer: the same scene as components; one engine frame of 0.02 s is one physics
@@ -170,12 +158,12 @@ void BM_EngineStep(benchmark::State& state) {
   state.counters["sameAsBare"] = same ? 1 : 0;
 
   const std::uint64_t news = AllocationCount();
-  const std::uint64_t box2d = box2dAllocations.load();
+  const std::uint64_t box2d = Box2DAllocationCount();
   for (auto _ : state) engine.Frame(Dt);
   int moving = 0;
   for (std::size_t i = 0; i < engine.GetScene().RootCount(); ++i)
     if (auto* body = engine.GetScene().Root(i).GetComponent<PhysicsBody>()) moving += body->Velocity().Length() > 0;
-  Report(state, AllocationCount() - news, box2dAllocations.load() - box2d, moving);
+  Report(state, AllocationCount() - news, Box2DAllocationCount() - box2d, moving);
   benchmark::DoNotOptimize(physics.BodyCount());
 }
 
@@ -212,7 +200,7 @@ void BM_PoolCycle(benchmark::State& state) {
   piece.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
   for (int i = 0; i < SettleSteps; ++i) engine.Frame(Dt);
   const std::uint64_t news = AllocationCount();
-  const std::uint64_t box2d = box2dAllocations.load();
+  const std::uint64_t box2d = Box2DAllocationCount();
   std::int64_t cycles = 0;
   std::uint64_t stepNews = 0, stepBox2d = 0;
   for (auto _ : state) {
@@ -221,14 +209,14 @@ void BM_PoolCycle(benchmark::State& state) {
     // Steps come between cycles in play; Box2D clears its list of moved proxies there.
     if (++cycles % 8 == 0) {
       state.PauseTiming();
-      const std::uint64_t n = AllocationCount(), b = box2dAllocations.load();
+      const std::uint64_t n = AllocationCount(), b = Box2DAllocationCount();
       engine.Frame(Dt);
       stepNews += AllocationCount() - n;
-      stepBox2d += box2dAllocations.load() - b;
+      stepBox2d += Box2DAllocationCount() - b;
       state.ResumeTiming();
     }
   }
-  Report(state, AllocationCount() - news - stepNews, box2dAllocations.load() - box2d - stepBox2d, 0);
+  Report(state, AllocationCount() - news - stepNews, Box2DAllocationCount() - box2d - stepBox2d, 0);
 }
 BENCHMARK(BM_PoolCycle)->Iterations(40000)->Unit(benchmark::kMicrosecond);
 
