@@ -107,11 +107,18 @@ void ButtonsStateManager::SetScrollEnabled(bool enabled) {
   }
 }
 
+void ButtonsStateManager::MakeRoom(ButtonBase& button, bool entering, Room& room) {
+  if (platform::ui::ScrollView* view = scrollRect.Get()) view->StopMovement();
+  room.right = RightHandButtons(button);
+  room.distance = button.Size().x + timing.buttonsSpacing;
+  ResizeContent(entering ? room.distance : -room.distance);
+  ButtonStateChange.Raise(button, entering);
+}
+
 std::shared_ptr<MultipleCoroutine> ButtonsStateManager::Enter(Handle<ButtonBase> button) {
   auto sequence = std::make_shared<MultipleCoroutine>();
-  auto right = std::make_shared<std::vector<Handle<ButtonBase>>>();
-  auto distance = std::make_shared<float>(0);
-  sequence->Add([this, button, right, distance] {
+  auto room = std::make_shared<Room>();
+  sequence->Add([this, button, room] {
     ButtonBase* b = button.Get();
     if (!b) return platform::Routine();
     // The nearest shown button before it is where it goes next to.
@@ -120,11 +127,7 @@ std::shared_ptr<MultipleCoroutine> ButtonsStateManager::Enter(Handle<ButtonBase>
       if (other == b) break;
       if (other->Object().ActiveSelf()) reference = other;
     }
-    if (platform::ui::ScrollView* view = scrollRect.Get()) view->StopMovement();
-    *right = RightHandButtons(*b);
-    *distance = b->Size().x + timing.buttonsSpacing;
-    ResizeContent(*distance);
-    ButtonStateChange.Raise(*b, true);
+    MakeRoom(*b, true, *room);
     const float width = b->Size().x;
     float x = timing.buttonsSpacing + width * 0.5f;
     if (reference) {
@@ -135,9 +138,9 @@ std::shared_ptr<MultipleCoroutine> ButtonsStateManager::Enter(Handle<ButtonBase>
     b->SetAnchoredPosition({x, b->AnchoredPosition().y});
     return platform::Routine();
   });
-  sequence->Add([this, right, distance] {
+  sequence->Add([this, room] {
     SetScrollEnabled(false);
-    return Slide(*right, *distance);
+    return Slide(room->right, room->distance);
   });
   sequence->Add([this, button] {
     ButtonBase* b = button.Get();
@@ -157,23 +160,16 @@ std::shared_ptr<MultipleCoroutine> ButtonsStateManager::Enter(Handle<ButtonBase>
 
 std::shared_ptr<MultipleCoroutine> ButtonsStateManager::Leave(Handle<ButtonBase> button) {
   auto sequence = std::make_shared<MultipleCoroutine>();
-  auto right = std::make_shared<std::vector<Handle<ButtonBase>>>();
-  auto distance = std::make_shared<float>(0);
-  sequence->Add([this, button, right, distance] {
-    ButtonBase* b = button.Get();
-    if (!b) return platform::Routine();
-    if (platform::ui::ScrollView* view = scrollRect.Get()) view->StopMovement();
-    *right = RightHandButtons(*b);
-    *distance = b->Size().x + timing.buttonsSpacing;
-    ResizeContent(-*distance);
-    ButtonStateChange.Raise(*b, false);
+  auto room = std::make_shared<Room>();
+  sequence->Add([this, button, room] {
+    if (ButtonBase* b = button.Get()) MakeRoom(*b, false, *room);
     return platform::Routine();
   });
   sequence->Add([this, button] {
     SetScrollEnabled(false);
     return Fade(button, 0, timing.buttonChangeStateAnimationTime, true);
   });
-  sequence->Add([this, right, distance] { return Slide(*right, -*distance); });
+  sequence->Add([this, room] { return Slide(room->right, -room->distance); });
   sequence->Add([this] {
     SetScrollEnabled(true);
     return platform::Routine();

@@ -64,6 +64,14 @@ class ButtonsStateManager {
   std::vector<platform::Handle<Buttons::ButtonBase>> RightHandButtons(const Buttons::ButtonBase& button) const;
   // Widens (or narrows) the content by delta, keeping its left edge where it is.
   void ResizeContent(float delta);
+  // The neighbours a change moves, and how far.
+  struct Room {
+    std::vector<platform::Handle<Buttons::ButtonBase>> right;
+    float distance = 0;
+  };
+  // The first step of entering and of leaving: the row stops, the buttons to its right and the
+  // distance are taken, the content grows or shrinks by it, and the change is announced.
+  void MakeRoom(Buttons::ButtonBase& button, bool entering, Room& room);
   void SetScrollEnabled(bool enabled);
 
   // Each button's anchored x moves by dx along the curve, landing exactly at the end, so queued
