@@ -91,6 +91,8 @@ std::vector<ListItem*> Autoplay::Items() const {
 void Autoplay::Step() {
   if (!tabsNoted) {
     tabsNoted = true;
+    // The tabs are designer data, fixed for the run: their items are gathered once.
+    items = Items();
     const bool listed = platform::SettingsStore::Of(engine).Find<Settings::UI::Tabs::TabsSettings>() != nullptr;
     platform::Log::Info("autoplay: buying the items of {}",
                         listed ? "the tabs of TabsSettings" : "UpgradeSettings and PressVariationsSettings");
@@ -101,8 +103,8 @@ void Autoplay::Step() {
 
 bool Autoplay::BuyCheapest() {
   const double balance = Money();
-  std::vector<Candidate> candidates;
-  for (ListItem* item : Items()) {
+  candidates.clear();
+  for (ListItem* item : items) {
     if (refused.contains(item)) continue;
     const auto* upgrade = dynamic_cast<const UpgradeListItem*>(item);
     if (upgrade && item->IsEnabled() && item->IsAvailable() && item->IsPurchasable() && item->IsLevelLocked())

@@ -81,6 +81,8 @@ class Autoplay final : public platform::EngineService {
   // Items whose click did not take exactly their price: never clicked again.
   std::unordered_set<const UI::ListItems::ListItem*> refused;
   std::unordered_set<const UI::ListItems::ListItem*> unpriced;
+  std::vector<UI::ListItems::ListItem*> items;  // Items(), taken at the first step
+  std::vector<Candidate> candidates;            // kept to spare a frame's allocations
   // Locked items already recorded as affordable, with the level they were at.
   std::set<std::pair<const UI::ListItems::ListItem*, int>> lockedNoted;
   platform::EventToken levelChanged;
