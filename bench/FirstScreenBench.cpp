@@ -54,7 +54,7 @@ struct FirstScreen {
   app::GameView view;
   double loadSeconds = 0;
 
-  FirstScreen() : engine(Config()), view(engine, false, false, note) {
+  FirstScreen() : engine(Config()), view(engine, false, false, {}, note) {
     const auto start = Clock::now();
     view.LoadSprites(Assets);
     scene::GameScene::Load(engine, Assets);

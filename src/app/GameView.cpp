@@ -24,10 +24,14 @@ constexpr float SpritePixelsFullHeight = 1600;
 
 }  // namespace
 
-GameView::GameView(platform::Engine& e, bool wantWindow, bool wantScreenshot, std::string& note) : engine(e) {
+GameView::GameView(platform::Engine& e, bool wantWindow, bool wantScreenshot, const platform::SavedWindow& savedWindow,
+                   std::string& note)
+    : engine(e) {
   if (wantWindow) {
     std::string why;
-    window = platform::Window::Open({}, why);
+    platform::WindowOptions options;
+    options.saved = savedWindow;
+    window = platform::Window::Open(options, why);
     if (window) {
       kind = Kind::Window;
       backend = &window->Backend();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/WindowPlacement.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,9 +23,11 @@ class GameView {
  public:
   enum class Kind { Window, Offscreen, None };
 
-  // Opens a window when one is wanted and a display answers; otherwise says why in `note` and
-  // falls back to off screen (a screenshot is wanted) or nothing.
-  GameView(platform::Engine& engine, bool wantWindow, bool wantScreenshot, std::string& note);
+  // Opens a window (where it was last time, as far as the displays allow) when one is wanted
+  // and a display answers; otherwise says why in `note` and falls back to off screen (a
+  // screenshot is wanted) or nothing.
+  GameView(platform::Engine& engine, bool wantWindow, bool wantScreenshot, const platform::SavedWindow& savedWindow,
+           std::string& note);
   ~GameView();
   GameView(const GameView&) = delete;
   GameView& operator=(const GameView&) = delete;

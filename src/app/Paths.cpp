@@ -45,6 +45,8 @@ std::optional<fs::path> Paths::StateFolder() {
   return UserFolder(std::getenv("XDG_STATE_HOME"), Home(), ".local/state");
 }
 
+std::optional<fs::path> Paths::ConfigFolder() { return UserFolder(std::getenv("XDG_CONFIG_HOME"), Home(), ".config"); }
+
 fs::path Paths::FindAssets(const fs::path& executable, const fs::path& currentDirectory) {
   std::error_code ec;
   // build/oreworks and build/asan/oreworks both find the source tree's assets.

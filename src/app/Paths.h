@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Preferences.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -10,6 +12,7 @@ namespace app {
 class Paths {
  public:
   static constexpr std::string_view ProgressFileName = "progress.sqlite3";
+  static constexpr std::string_view PreferencesFileName = platform::Preferences::FileName;
 
   // A per-user folder of the XDG base directories: $<xdgVariable>/oreworks when that variable
   // holds an absolute path, else <home>/<homeFallback>/oreworks. Nothing when neither is known.
@@ -19,6 +22,7 @@ class Paths {
   // From this process's environment (HOME, or the password database when HOME is unset).
   static std::optional<std::filesystem::path> DataFolder();   // progress
   static std::optional<std::filesystem::path> StateFolder();  // log
+  static std::optional<std::filesystem::path> ConfigFolder();  // preferences
 
   // The assets/ folder next to the executable or in its parent (build/oreworks finds
   // ../assets), else the current directory's assets/ (which may not exist).

@@ -17,6 +17,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/OpenAddress.h"
+#include "platform/Preferences.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/render/RenderError.h"
@@ -142,8 +143,21 @@ int Run(const CommandLine& commandLine, const char* argv0) {
 
   std::string viewNote;
   const bool playing = !commandLine.designer;
-  GameView view(engine, playing && !commandLine.headless, playing && commandLine.screenshot.has_value(), viewNote);
+  const bool wantWindow = playing && !commandLine.headless;
+  // Preferences belong to the window: a headless run neither reads nor writes them.
+  const auto configFolder = wantWindow ? Paths::ConfigFolder() : std::nullopt;
+  const fs::path preferencesFile = configFolder ? *configFolder / Paths::PreferencesFileName : fs::path{};
+  platform::Preferences::Loaded preferences;
+  if (configFolder) preferences = platform::Preferences::Load(preferencesFile);
+  GameView view(engine, wantWindow, playing && commandLine.screenshot.has_value(), preferences.preferences.window,
+                viewNote);
   if (!viewNote.empty()) std::printf("oreworks: %s\n", viewNote.c_str());
+  if (view.GetWindow()) {
+    if (!configFolder)
+      Log::Warning("no home folder known (HOME unset): the window's place is not remembered");
+    else if (!preferences.warning.empty())
+      Log::Warning("{}", preferences.warning);
+  }
 
   // Designer data is checked whole before anything runs; every problem gets its own line.
   try {
@@ -190,13 +204,23 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     platform::OpenAddress::UseSystemOpener(engine);
     windowEvents = WindowEvents::Of(*window);
     windowRunner.emplace(engine, *windowEvents, WindowRunner::Settings{frames});
+    if (configFolder) {
+      windowRunner->SetPlaceSaver([&preferences, &preferencesFile, window] {
+        preferences.preferences.window = {window->Place().rect, window->Place().fullscreen};
+        // The window's place is a convenience: not keeping it is worth a warning, not a failure.
+        if (const std::string error = preferences.preferences.Save(preferencesFile); !error.empty())
+          Log::Warning("preferences not saved: {}", error);
+      });
+    }
     if (autoplay) {
       autoplayOverlay.emplace(*autoplay, platform::RenderWorld::Of(engine).TextFont());
       view.GetRenderer().AddOverlay(*autoplayOverlay);
       windowRunner->SetGraphToggle([&autoplayOverlay] { autoplayOverlay->Toggle(); });
     }
     wallSeconds = [&windowRunner] { return windowRunner->WallSeconds(); };
-    Log::Info("window: {} renderer on {}", window->RendererName(), window->VideoDriver());
+    const platform::WindowPlace place = window->Place();
+    Log::Info("window: {} renderer on {}, {}x{} at {},{}{}", window->RendererName(), window->VideoDriver(),
+              place.rect.width, place.rect.height, place.rect.x, place.rect.y, place.fullscreen ? ", fullscreen" : "");
     stoppedBySignal = windowRunner->Run(StopSignal::Requested) == WindowRunner::End::Stopped;
   } else {
     HeadlessRunner::Settings settings;

@@ -54,6 +54,11 @@ bool WindowRunner::HandleEvents(bool& paused) {
       case Type::Restored:
         if (!events.Minimised()) SetPaused(paused, false);
         break;
+      case Type::Moved:
+      case Type::Resized:
+      case Type::FullscreenToggled:
+        placeChanged = WallClock::now();
+        break;
       case Type::Key:
         if (event.letter == 'g' && toggleGraph) toggleGraph();
         break;
@@ -74,6 +79,13 @@ bool WindowRunner::HandleEvents(bool& paused) {
   return true;
 }
 
+void WindowRunner::SavePlaceWhenStill(bool atEnd) {
+  if (!savePlace) return;
+  if (!atEnd && (!placeChanged || WallClock::now() - *placeChanged < settings.placeSaveDelay)) return;
+  placeChanged.reset();
+  savePlace();
+}
+
 WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) {
   started = WallClock::now();
   auto last = started;
@@ -90,6 +102,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
       end = End::Closed;
       break;
     }
+    SavePlaceWhenStill(false);
     const auto now = WallClock::now();
     if (paused) continue;
     if (wasPaused) last = now;  // the time away is not game time
@@ -102,6 +115,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
   SetPaused(paused, false);
   platform::ScreenSleep::Allow(true);
   ended = WallClock::now();
+  SavePlaceWhenStill(true);  // quitting keeps the place, changed or not
   return end;
 }
 

@@ -37,6 +37,9 @@ class WindowRunner {
     // Stop after this many frames of a fixed 1/60 s (repeatable runs); none: real frame times
     // until the window closes or a stop is asked for.
     std::optional<std::int64_t> frames;
+    // How long the window's place must stay still before it is saved: a drag or a resize sends
+    // a stream of events and is saved once, when it ends.
+    std::chrono::milliseconds placeSaveDelay{1000};
   };
   enum class End { Closed, Stopped, Done };
 
@@ -45,6 +48,9 @@ class WindowRunner {
   // Run at a press of the G key: shows or hides the automatic player's graph. None: the key does
   // nothing.
   void SetGraphToggle(std::function<void()> toggle) { toggleGraph = std::move(toggle); }
+  // Run when the window was moved, resized or switched to or from fullscreen and has then kept
+  // still for the delay, and once more when the loop ends. None: nothing is saved.
+  void SetPlaceSaver(std::function<void()> save) { savePlace = std::move(save); }
   double WallSeconds() const;
 
   // Longest frame time handed to the engine: a stall (a dragged window, a debugger) must not
@@ -56,11 +62,14 @@ class WindowRunner {
   // Returns false when the window asked to close.
   bool HandleEvents(bool& paused);
   void SetPaused(bool& paused, bool value);
+  void SavePlaceWhenStill(bool atEnd);
 
   platform::Engine& engine;
   WindowEvents& events;
   Settings settings;
   std::function<void()> toggleGraph;
+  std::function<void()> savePlace;
+  std::optional<WallClock::time_point> placeChanged;  // the last change not saved yet
   WallClock::time_point started{};
   std::optional<WallClock::time_point> ended;
 };

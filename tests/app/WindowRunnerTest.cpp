@@ -91,5 +91,29 @@ TEST(WindowRunner, ClosingEndsTheRunAndAStopRequestIsHeardWhilePaused) {
   EXPECT_FALSE(engine.Paused()) << "the runner hands the game back unpaused";
 }
 
+TEST(WindowRunner, SavesTheWindowsPlaceOnceADragHasEndedAndWhenTheLoopEnds) {
+  platform::Engine engine;
+  std::deque<ScriptedEvents::Step> script;
+  // A drag, then a resize a few frames later: each a burst of events.
+  for (int i = 0; i < 20; ++i) script.push_back({2, Type::Moved});
+  for (int i = 0; i < 20; ++i) script.push_back({6, i % 2 ? Type::Resized : Type::FullscreenToggled});
+  ScriptedEvents events(engine, script);
+  WindowRunner::Settings settings{10};
+  settings.placeSaveDelay = std::chrono::milliseconds{0};
+  WindowRunner runner(engine, events, settings);
+  std::vector<std::int64_t> savedAt;
+  runner.SetPlaceSaver([&] { savedAt.push_back(engine.Time().FrameCount()); });
+  EXPECT_EQ(runner.Run({}), WindowRunner::End::Done);
+  EXPECT_EQ(savedAt, (std::vector<std::int64_t>{2, 6, 10})) << "once per burst, and once at the end";
+
+  // Within the delay nothing is saved while running: only the end saves.
+  ScriptedEvents moving(engine, {{1, Type::Moved}, {2, Type::Moved}});
+  WindowRunner patient(engine, moving, {engine.Time().FrameCount() + 5});
+  savedAt.clear();
+  patient.SetPlaceSaver([&] { savedAt.push_back(engine.Time().FrameCount()); });
+  patient.Run({});
+  EXPECT_EQ(savedAt.size(), 1u);
+}
+
 }  // namespace
 }  // namespace app

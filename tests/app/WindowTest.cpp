@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -30,10 +32,10 @@ class Window : public ::testing::Test {
   }
 
   platform::Image Screenshot(const std::vector<std::string>& extra, const std::string& name,
-                             const std::vector<std::string>& launcher) {
+                             const std::vector<std::string>& launcher, const std::string& seconds = "3") {
     const fs::path file = home / (name + ".png");
     // Past the start-up logo, so the frame shows the game.
-    std::vector<std::string> args{"--seconds", "3", "--seed", "5", "--screenshot", file.string()};
+    std::vector<std::string> args{"--seconds", seconds, "--seed", "5", "--screenshot", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     // The system's video drivers keep a little memory to the end, which is not ours to mend:
     // under the sanitizers the windowed run is not leak-checked (the off-screen one still is).
@@ -48,10 +50,25 @@ class Window : public ::testing::Test {
     if (!launcher.empty()) {
       EXPECT_NE(process.Stderr().find("window: "), std::string::npos) << process.Stderr();
     }
+    lastStderr = process.Stderr();
     return image ? *image : platform::Image{};
   }
 
+  fs::path PreferencesFile() const { return home / "config" / "oreworks" / "preferences.json"; }
+  std::string Preferences() const {
+    std::ifstream in(PreferencesFile());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
   fs::path home;
+  std::string lastStderr;
 };
 
 int Distance(platform::Rgba8 a, platform::Rgba8 b) {
@@ -59,7 +76,8 @@ int Distance(platform::Rgba8 a, platform::Rgba8 b) {
 }
 
 TEST_F(Window, OpensDrawsTheSceneAndWritesItsLastFrame) {
-  const platform::Image windowed = Screenshot({}, "windowed", {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+  // A screen with room for the content's own size and the window's margin.
+  const platform::Image windowed = Screenshot({}, "windowed", {"xvfb-run", "-a", "-s", "-screen 0 1920x1200x24"});
   const platform::Image offscreen = Screenshot({"--headless"}, "offscreen", {});
   ASSERT_EQ(windowed.size, (platform::PixelSize{540, 960})) << "the content's resolution, without bars";
   ASSERT_EQ(offscreen.size, windowed.size);
@@ -75,6 +93,40 @@ TEST_F(Window, OpensDrawsTheSceneAndWritesItsLastFrame) {
     }
   EXPECT_GT(differentFromCorner, samples / 2);
   EXPECT_LT(far, samples / 20) << far << " of " << samples << " samples differ";
+}
+
+TEST_F(Window, FitsA1366By768ScreenAndReopensWhereItWas) {
+  const std::vector<std::string> laptop{"xvfb-run", "-a", "-s", "-screen 0 1366x768x24"};
+  // First run: no preferences yet, one warning, the largest 9:16 that fits with a margin.
+  const platform::Image first = Screenshot({}, "first", laptop, "1");
+  EXPECT_EQ(first.size, (platform::PixelSize{389, 692}));
+  EXPECT_NE(lastStderr.find("389x692 at 488,38"), std::string::npos) << lastStderr;
+  EXPECT_EQ(Count(lastStderr, "warning:"), 1) << lastStderr;
+  EXPECT_NE(Preferences().find("\"width\": 389"), std::string::npos) << Preferences();
+
+  // The player's own place is kept.
+  std::ofstream(PreferencesFile()) << R"({"window": {"x": 100, "y": 30, "width": 360, "height": 640}})";
+  const platform::Image second = Screenshot({}, "second", laptop, "1");
+  EXPECT_EQ(second.size, (platform::PixelSize{360, 640}));
+  EXPECT_NE(lastStderr.find("360x640 at 100,30"), std::string::npos) << lastStderr;
+  EXPECT_EQ(Count(lastStderr, "warning:"), 0) << lastStderr;
+
+  // A place on a display that is gone: its size, centred on the one there is.
+  std::ofstream(PreferencesFile()) << R"({"window": {"x": 3000, "y": 30, "width": 360, "height": 640}})";
+  Screenshot({}, "gone", laptop, "1");
+  EXPECT_NE(lastStderr.find("360x640 at 503,64"), std::string::npos) << lastStderr;
+
+  // A broken file: the defaults, one warning, no failure, and a good file written in its place.
+  std::ofstream(PreferencesFile()) << "{\"window\": {\"x\": 1";
+  Screenshot({}, "broken", laptop, "1");
+  EXPECT_NE(lastStderr.find("389x692 at 488,38"), std::string::npos) << lastStderr;
+  EXPECT_EQ(Count(lastStderr, "warning:"), 1) << lastStderr;
+  EXPECT_NE(Preferences().find("\"x\": 488"), std::string::npos) << Preferences();
+
+  // Headless runs leave the preferences alone.
+  fs::remove(PreferencesFile());
+  Screenshot({"--headless"}, "headless", {}, "1");
+  EXPECT_FALSE(fs::exists(PreferencesFile()));
 }
 
 }  // namespace

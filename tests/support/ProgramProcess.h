@@ -44,6 +44,7 @@ class ProgramProcess {
       setenv("HOME", home.c_str(), 1);
       setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
       setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
       // No window either: these runs never reach for the developer's display.
       unsetenv("DISPLAY");
       unsetenv("WAYLAND_DISPLAY");

@@ -4,7 +4,10 @@
 #include "platform/render/SdlRenderCore.h"
 #include "platform/render/SdlWindowBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +17,7 @@ struct Window::Impl {
   std::string rendererName;
   std::string videoDriver;
   float contentAspect = 9.0f / 16.0f;
+  WindowRect windowed;  // the last place seen while not fullscreen
 
   ~Impl() {
     backend.reset();  // the renderer goes before its window
@@ -26,6 +30,22 @@ struct Window::Impl {
   static void ReleaseVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
+
+  bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+  // Fullscreen and maximised sizes are the desktop's, not the player's choice of window.
+  void RememberWindowed() {
+    if (IsFullscreen() || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    // A position asked for places the frame (title bar included), as X11's window managers take
+    // it; SDL reports the inside's. Kept as the frame's, the window reopens where it was.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+      windowed.x -= left;
+      windowed.y -= top;
+    }
   }
 
   // Window coordinates (points) to a screen point of the content area.
@@ -64,7 +84,12 @@ struct Window::Impl {
             out.type = T::Restored;
             return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            RememberWindowed();
             out.type = T::Resized;
+            return true;
+          case SDL_WINDOWEVENT_MOVED:
+            RememberWindowed();
+            out.type = T::Moved;
             return true;
           default:
             return false;
@@ -72,9 +97,10 @@ struct Window::Impl {
       case SDL_KEYDOWN:
         if (e.key.repeat != 0) return false;
         if (e.key.keysym.sym == SDLK_F11) {
-          const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(window, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          return false;
+          RememberWindowed();
+          SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          out.type = T::FullscreenToggled;
+          return true;
         }
         if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
           out.type = T::Key;
@@ -103,6 +129,28 @@ struct Window::Impl {
     }
   }
 };
+
+namespace {
+
+// Every display's bounds, usable area and scale (from its dots per inch; 96 is scale 1).
+std::vector<DisplayInfo> Displays() {
+  std::vector<DisplayInfo> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds, usable;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    DisplayInfo d{{bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, 1};
+    float dpi = 0;
+    // In quarter steps and never below 1: a display a little off 96 dpi is not a reason to shrink.
+    if (SDL_GetDisplayDPI(i, &dpi, nullptr, nullptr) == 0 && std::isfinite(dpi) && dpi > 0)
+      d.scale = std::clamp(std::round(dpi / 96.0f * 4.0f) / 4.0f, 1.0f, 4.0f);
+    displays.push_back(d);
+  }
+  return displays;
+}
+
+}  // namespace
 
 Window::Window(std::unique_ptr<Impl> i) : impl(std::move(i)) {}
 Window::~Window() = default;
@@ -139,14 +187,24 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   auto impl = std::make_unique<Impl>();
   impl->contentAspect = options.contentAspect;
   impl->videoDriver = driver;
+  const std::vector<DisplayInfo> displays = Displays();
+  WindowPlace place = WindowPlacement::Choose(displays, options.saved);
+  int x = place.rect.x, y = place.rect.y;
+  if (options.size || displays.empty()) {
+    x = y = SDL_WINDOWPOS_CENTERED;
+    if (options.size) place.rect = {0, 0, options.size->width, options.size->height};
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.size.width, 1), std::max(options.size.height, 1), flags);
+  if (place.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(options.title.c_str(), x, y, std::max(place.rect.width, 1),
+                                  std::max(place.rect.height, 1), flags);
   if (!impl->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;  // Impl's destructor releases the video subsystem
   }
+  SDL_SetWindowMinimumSize(impl->window, WindowPlacement::Smallest.width, WindowPlacement::Smallest.height);
+  impl->windowed = place.rect;
+  impl->RememberWindowed();
   // An invisible window gains nothing from a graphics driver, which would only be loaded to fail.
   SDL_Renderer* renderer =
       invisible ? nullptr
@@ -178,10 +236,14 @@ bool Window::WaitEvent(WindowEvent& event, int timeoutMs) {
   return PollEvent(event);
 }
 
+WindowPlace Window::Place() const { return {impl->windowed, impl->IsFullscreen()}; }
 PixelSize Window::DrawableSize() const { return impl->backend->OutputSize(); }
 PixelRect Window::ContentRect() const { return ContentArea::Fit(DrawableSize(), impl->contentAspect); }
-bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+bool Window::Fullscreen() const { return impl->IsFullscreen(); }
+void Window::SetFullscreen(bool on) {
+  impl->RememberWindowed();
+  SDL_SetWindowFullscreen(impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 bool Window::Minimised() const { return (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_MINIMIZED) != 0; }
 std::string Window::RendererName() const { return impl->rendererName; }
 std::string Window::VideoDriver() const { return impl->videoDriver; }

@@ -2,16 +2,20 @@
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/WindowEvent.h"
+#include "platform/render/WindowPlacement.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 struct WindowOptions {
-  std::string title = "oreworks";
-  PixelSize size{540, 960};  // in screen points; high-DPI displays give more pixels
-  bool fullscreen = false;
+  std::string title = "Oreworks";
+  // Where the window was last time; WindowPlacement decides what is kept of it.
+  SavedWindow saved;
+  // A fixed size, centred (tests); none: chosen for the display by WindowPlacement.
+  std::optional<PixelSize> size;
   bool vsync = true;
   float contentAspect = 9.0f / 16.0f;  // the content keeps this shape, bars around it
   // Empty: the system's display. "offscreen" or "dummy" open a window without any display
@@ -20,7 +24,8 @@ struct WindowOptions {
 };
 
 // The desktop window: an SDL window, its renderer (as a RenderBackend) and its events. F11
-// toggles fullscreen inside PollEvent. Everything else is handed to the caller as WindowEvent.
+// toggles fullscreen inside PollEvent (and reports it). Everything else is handed to the caller
+// as WindowEvent.
 class Window {
  public:
   // Null with a one-line reason in error when there is no display or it cannot be opened, so
@@ -36,6 +41,9 @@ class Window {
   // Blocks up to timeoutMs for an event: for a minimised window, so the loop does not spin.
   bool WaitEvent(WindowEvent& event, int timeoutMs);
 
+  // The windowed place (kept while fullscreen, for going back) and the fullscreen state: what
+  // the preferences remember.
+  WindowPlace Place() const;
   PixelSize DrawableSize() const;
   PixelRect ContentRect() const;  // the content area in drawable pixels
   bool Fullscreen() const;

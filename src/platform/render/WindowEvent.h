@@ -16,6 +16,8 @@ struct WindowEvent {
     Minimised,  // the caller pauses the game
     Restored,   // the caller resumes it
     Resized,    // the drawable size changed; the content area follows by itself
+    Moved,      // the window's place on the desktop changed
+    FullscreenToggled,
     PointerDown,
     PointerUp,
     PointerMove,

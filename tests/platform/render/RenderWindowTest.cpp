@@ -64,6 +64,7 @@ TEST(RenderWindow, OffscreenDriverOpensAWindowWithAContentArea) {
   WindowOptions options;
   options.videoDriver = "offscreen";
   options.vsync = false;
+  options.size = PixelSize{540, 960};
   [[maybe_unused]] LibraryAllocations ignored;
   std::string error;
   auto window = Window::Open(options, error);
