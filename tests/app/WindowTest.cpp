@@ -82,17 +82,21 @@ TEST_F(Window, OpensDrawsTheSceneAndWritesItsLastFrame) {
   ASSERT_EQ(windowed.size, (platform::PixelSize{540, 960})) << "the content's resolution, without bars";
   ASSERT_EQ(offscreen.size, windowed.size);
 
-  // The scene is there: the frame is far from one flat colour, and the window shows what the
-  // off-screen renderer shows (GPU and software blending differ by a little, no more).
-  int differentFromCorner = 0, far = 0, samples = 0;
+  // The scene is there: the frame is far from one flat colour.
+  int differentFromCorner = 0, samples = 0;
   for (int y = 5; y < windowed.size.height; y += 37)
     for (int x = 5; x < windowed.size.width; x += 29) {
       ++samples;
       if (Distance(windowed.At(x, y), windowed.At(0, 0)) > 40) ++differentFromCorner;
-      if (Distance(windowed.At(x, y), offscreen.At(x, y)) > 60) ++far;
     }
   EXPECT_GT(differentFromCorner, samples / 2);
-  EXPECT_LT(far, samples / 20) << far << " of " << samples << " samples differ";
+  // And the off-screen renderer draws what the window shows, pixel for pixel, smoothing of scaled
+  // and turned pictures included: GPU and software arithmetic differ by a step or two, no more.
+  int differing = 0;
+  for (int y = 0; y < windowed.size.height; ++y)
+    for (int x = 0; x < windowed.size.width; ++x)
+      if (Distance(windowed.At(x, y), offscreen.At(x, y)) > 12) ++differing;
+  EXPECT_LT(differing, windowed.size.width * windowed.size.height / 500) << differing << " pixels differ";
 }
 
 TEST_F(Window, FitsA1366By768ScreenAndReopensWhereItWas) {

@@ -2,13 +2,15 @@
 
 #include "platform/render/RenderBackend.h"
 
-#include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
-class SdlRenderCore;
-
-// SDL's software renderer drawing into an off-screen image: screenshots and pixel tests. Needs
+// Draws into an off-screen image, as the window's GPU renderer draws: triangles cover the
+// pixels whose centres they hold (top-left rule on shared edges), textures are sampled
+// bilinearly with clamped edges, and colours are blended straight (source alpha). So a headless
+// screenshot looks like the window's frame, smoothing included. Screenshots and pixel tests; needs
 // no display and no video subsystem.
 class SoftwareBackend final : public RenderBackend {
  public:
@@ -18,7 +20,7 @@ class SoftwareBackend final : public RenderBackend {
 
   PixelSize OutputSize() const override { return output; }
   void BeginFrame(Color clear) override;
-  void EndFrame() override;
+  void EndFrame() override {}
   void SetClip(const PixelRect* rect) override;
   void DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
   TextureId CreateTexture(int width, int height, const void* rgba, int pitch) override;
@@ -27,9 +29,17 @@ class SoftwareBackend final : public RenderBackend {
   std::string SavePng(const std::filesystem::path& file, const PixelRect* region = nullptr) const override;
 
  private:
+  struct Texture {
+    int width = 0, height = 0;
+    std::vector<Rgba8> texels;  // empty: a free slot
+  };
+  void DrawTriangle(const Texture* texture, const Vertex& a, const Vertex& b, const Vertex& c);
+
   PixelSize output;
-  void* surface = nullptr;  // the SDL surface drawn into; owned
-  std::unique_ptr<SdlRenderCore> core;
+  std::vector<Rgba8> pixels;      // row after row from the top
+  std::vector<Texture> textures;  // texture id - 1 -> texture
+  std::vector<TextureId> freeIds;
+  std::optional<PixelRect> clip;
 };
 
 }  // namespace platform
