@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the SDL backends: the one place that turns backend calls into SDL_Renderer calls.
+// Internal to the window's backend: the one place that turns backend calls into SDL_Renderer calls.
 // Only the backends' .cpp files include this header; it is not part of the engine's surface.
 
 #include "platform/render/RenderBackend.h"

@@ -45,9 +45,13 @@ struct Rgbaf {
   float r, g, b, a;
 };
 
-Rgbaf Floats(Rgba8 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Rgbaf Floats(Rgba8 c) {
+  constexpr float scale = 1.0f / 255.0f;
+  return {c.r * scale, c.g * scale, c.b * scale, c.a * scale};
+}
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded to the nearest step, as GPUs store colours.
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 static_assert(sizeof(Rgba8) == 4, "pixels are copied as RGBA bytes");
 
@@ -151,23 +155,35 @@ void SoftwareBackend::DrawTriangle(const Texture* texture, const Vertex& va, con
   const Rgbaf colour[3] = {Floats(v[0]->color), Floats(v[1]->color), Floats(v[2]->color)};
   const float inverseArea = 1.0f / static_cast<float>(area);
 
+  // Edge values step by a constant from one pixel to the next.
+  std::int64_t stepX[3], stepY[3], rowStart[3];
+  const Fixed firstCentre{left * Subpixel + Subpixel / 2, top * Subpixel + Subpixel / 2};
+  for (int k = 0; k < 3; ++k) {
+    stepX[k] = -(to[k].y - from[k].y) * Subpixel;
+    stepY[k] = (to[k].x - from[k].x) * Subpixel;
+    rowStart[k] = Edge(from[k], to[k], firstCentre);
+  }
+  const bool oneColour = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
+
   for (int y = top; y < bottom; ++y) {
     Rgba8* row = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(output.width)];
-    for (int x = left; x < right; ++x) {
-      const Fixed centre{x * Subpixel + Subpixel / 2, y * Subpixel + Subpixel / 2};
-      std::int64_t w[3];
-      bool inside = true;
-      for (int k = 0; k < 3 && inside; ++k) {
-        w[k] = Edge(from[k], to[k], centre);
-        inside = w[k] >= bias[k];
+    std::int64_t w[3] = {rowStart[0], rowStart[1], rowStart[2]};
+    bool entered = false;
+    for (int x = left; x < right; ++x, w[0] += stepX[0], w[1] += stepX[1], w[2] += stepX[2]) {
+      if (w[0] < bias[0] || w[1] < bias[1] || w[2] < bias[2]) {
+        if (entered) break;  // a triangle's row is one run of pixels
+        continue;
       }
-      if (!inside) continue;
+      entered = true;
       const float b0 = static_cast<float>(w[0]) * inverseArea, b1 = static_cast<float>(w[1]) * inverseArea;
       const float b2 = 1.0f - b0 - b1;
-      Rgbaf src{b0 * colour[0].r + b1 * colour[1].r + b2 * colour[2].r,
-                b0 * colour[0].g + b1 * colour[1].g + b2 * colour[2].g,
-                b0 * colour[0].b + b1 * colour[1].b + b2 * colour[2].b,
-                b0 * colour[0].a + b1 * colour[1].a + b2 * colour[2].a};
+      Rgbaf src = colour[0];
+      if (!oneColour) {
+        src = {b0 * colour[0].r + b1 * colour[1].r + b2 * colour[2].r,
+               b0 * colour[0].g + b1 * colour[1].g + b2 * colour[2].g,
+               b0 * colour[0].b + b1 * colour[1].b + b2 * colour[2].b,
+               b0 * colour[0].a + b1 * colour[1].a + b2 * colour[2].a};
+      }
       if (texture) {
         float u = b0 * v[0]->u + b1 * v[1]->u + b2 * v[2]->u;
         float t = b0 * v[0]->v + b1 * v[1]->v + b2 * v[2]->v;
@@ -187,20 +203,26 @@ void SoftwareBackend::DrawTriangle(const Texture* texture, const Vertex& va, con
         const auto mix = [fx, fy](std::uint8_t p00, std::uint8_t p10, std::uint8_t p01, std::uint8_t p11) {
           const float top = static_cast<float>(p00) + (static_cast<float>(p10) - static_cast<float>(p00)) * fx;
           const float low = static_cast<float>(p01) + (static_cast<float>(p11) - static_cast<float>(p01)) * fx;
-          return (top + (low - top) * fy) / 255.0f;
+          return (top + (low - top) * fy) * (1.0f / 255.0f);
         };
+        src.a *= mix(c00.a, c10.a, c01.a, c11.a);
+        if (src.a <= 0) continue;
         src.r *= mix(c00.r, c10.r, c01.r, c11.r);
         src.g *= mix(c00.g, c10.g, c01.g, c11.g);
         src.b *= mix(c00.b, c10.b, c01.b, c11.b);
-        src.a *= mix(c00.a, c10.a, c01.a, c11.a);
       }
       if (src.a <= 0) continue;
       Rgba8& dst = row[x];
+      if (src.a >= 1) {
+        dst = {Byte(src.r), Byte(src.g), Byte(src.b), 255};
+        continue;
+      }
       const Rgbaf d = Floats(dst);
       const float keep = 1.0f - src.a;
       dst = {Byte(src.r * src.a + d.r * keep), Byte(src.g * src.a + d.g * keep), Byte(src.b * src.a + d.b * keep),
              Byte(src.a + d.a * keep)};
     }
+    for (int k = 0; k < 3; ++k) rowStart[k] += stepY[k];
   }
 }
 
