@@ -160,7 +160,7 @@ class GamePressTest : public ::testing::Test {
 };
 
 TEST_F(GamePressTest, TheEmptyPressStrikesTheAnvilAboutEveryTwoSecondsAtLevel0) {
-  EXPECT_EQ(head->GetTransform().Position().y, 5.4f);
+  EXPECT_EQ(head->GetTransform().Position().y, 7.0f);
   float lowest = head->GetTransform().Position().y;
   ASSERT_TRUE(world.RunUntil(
       [&] {
@@ -174,9 +174,9 @@ TEST_F(GamePressTest, TheEmptyPressStrikesTheAnvilAboutEveryTwoSecondsAtLevel0) 
   }
   // The head's collider (0.9 high) comes to rest on the anvil's top at y -0.6; at the strike
   // the kinematic head may still be a physics step, one frame's travel at the stroke's final
-  // speed (about 10 units a second), short of it.
+  // speed (about 13 units a second), short of it.
   EXPECT_NEAR(lowest, -0.15f, 0.02f);
-  for (float y : strikeHeights) EXPECT_NEAR(y, -0.15f, 0.2f);
+  for (float y : strikeHeights) EXPECT_NEAR(y, -0.15f, 0.25f);
   for (float force : strikeForces) EXPECT_FLOAT_EQ(force, 1.5f);
   EXPECT_EQ(head->GetTransform().LocalScale().x, 1) << "width at level 0";
 }
