@@ -107,8 +107,9 @@ TEST_F(Program, SameSeedSameStats) {
 TEST_F(Program, WithoutAWindowSaysSoAndRunsHeadless) {
   const Result r = Run({"--seconds", "0.5", "--seed", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("running headless"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("oreworks: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
 }
 
