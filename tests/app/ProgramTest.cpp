@@ -207,6 +207,24 @@ TEST_F(Program, BrokenDesignerDataStopsWithItsLinesAndExitTwo) {
   EXPECT_NE(r.err.find("NoSuchThing"), std::string::npos) << r.err;
 }
 
+// Every sprite any designer file names is looked for before the first frame, headless too, and
+// each reference without its file is one line naming the file and the JSON path.
+TEST_F(Program, ASpriteWithoutItsFileStopsTheLoadWithEveryPlaceThatNamesIt) {
+  const fs::path assets = home / "assets";
+  fs::copy(fs::path(OREWORKS_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  fs::remove(assets / "sprites/coin.svg");
+  const Result r = Run({"--headless", "--seconds", "1", "--assets", assets.string()});
+  EXPECT_EQ(r.exitCode, 2);
+  const std::string missing = ": sprite \"coin\" not found: no sprites/coin.svg or .png\n";
+  for (const std::string place :
+       {"scene.json: /objects/2/children/9/children/4/components/0/sprite",
+        "settings/UpgradeSettings.json: /allUpgrades/0/priceImage",
+        "settings/UpgradeSettings.json: /rarePieceUpgrades/1/priceImage",
+        "settings/PressVariationsSettings.json: /pressVariations/0/pressUpgrades/3/priceImage"})
+    EXPECT_NE(r.err.find((assets / place).string() + missing), std::string::npos) << place << "\n" << r.err;
+  EXPECT_EQ(r.out.find("game s,"), std::string::npos) << "no frame ran: " << r.out;
+}
+
 TEST_F(Program, DesignerActionsChangeTheStoreAndExit) {
   EXPECT_EQ(Run({"--designer", "add-money"}).exitCode, 0);
   Result r = Run({"--designer", "add-money"});
