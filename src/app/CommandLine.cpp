@@ -23,26 +23,6 @@ struct BadValue {
   std::string what;
 };
 
-// What each option's value must be, said the same way whether the value is missing or bad.
-constexpr std::pair<std::string_view, std::string_view> Needs[] = {
-    {"--seconds", "a number of seconds"},
-    {"--seed", "a whole number from 0 to 18446744073709551615"},
-    {"--start-time", "a date and time such as 2024-05-01T12:00:00Z"},
-    {"--data-dir", "a folder"},
-    {"--assets", "an existing folder"},
-    {"--stats-json", "a file name"},
-    {"--screenshot", "a file name"},
-    {"--autoplay-log", "a file name"},
-    {"--plot", "a file name"},
-    {"--designer", "add-money, set-level or erase-progress"},
-};
-
-std::string_view NeedsOf(std::string_view flag) {
-  for (const auto& [name, needs] : Needs)
-    if (name == flag) return needs;
-  return "a value";
-}
-
 std::string Usage(std::string_view problem) {
   return fmt::format("oreworks: {}\nRun 'oreworks --help' for usage.\n", problem);
 }
@@ -50,10 +30,6 @@ std::string Usage(std::string_view problem) {
 // `why` reads after the flag: "--seconds must not be negative, got "-1"".
 [[noreturn]] void Refuse(std::string_view flag, std::string_view value, std::string_view why) {
   throw BadValue{fmt::format("{} {}, got \"{}\"", flag, why, value)};
-}
-
-[[noreturn]] void RefuseFormat(std::string_view flag, std::string_view value) {
-  Refuse(flag, value, fmt::format("needs {}", NeedsOf(flag)));
 }
 
 // CLI11's own refusals in the same plain words as ours.
@@ -67,38 +43,72 @@ std::string PlainFailure(const CLI::App* cli, const CLI::Error& e) {
   return Usage(what);
 }
 
+// The options that take a value, each with what it needs, said the same way whether the value is
+// missing or cannot be used. To CLI11 the value is optional, so that a missing one ("--seconds"
+// at the end, or before another option) reaches Check instead of CLI11's "1 required N missing".
+class ValueOptions {
+ public:
+  explicit ValueOptions(CLI::App& cli) : cli(cli) {}
+  void Add(const std::string& flag, std::string& value, const std::string& typeName, std::string needs,
+           const std::string& description) {
+    cli.add_option(flag, value, description)->type_name(typeName)->expected(0, 1);
+    options.push_back({flag, &value, std::move(needs)});
+  }
+  // After parsing: every option given has a value that is not empty.
+  void Check() const {
+    for (const Entry& option : options)
+      if (cli.count(option.flag) && option.value->empty())
+        throw BadValue{fmt::format("{} needs {}", option.flag, option.needs)};
+  }
+  // "--seconds needs a number of seconds, got "abc"".
+  [[noreturn]] void RefuseValue(std::string_view flag, std::string_view value) const {
+    for (const Entry& option : options)
+      if (option.flag == flag) Refuse(flag, value, "needs " + option.needs);
+    Refuse(flag, value, "needs another value");
+  }
+
+ private:
+  struct Entry {
+    std::string flag;
+    const std::string* value;
+    std::string needs;
+  };
+  CLI::App& cli;
+  std::vector<Entry> options;
+};
+
 // Numbers are read here rather than by CLI11, which takes "-1" as a huge unsigned value and
 // "010" as octal.
-double ParseSeconds(const std::string& text) {
+double ParseSeconds(const ValueOptions& options, const std::string& text) {
   constexpr std::string_view flag = "--seconds";
   double value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end || !std::isfinite(value)) RefuseFormat(flag, text);
+  if (error != std::errc{} || stop != end || !std::isfinite(value)) options.RefuseValue(flag, text);
   if (value < 0) Refuse(flag, text, "must not be negative");
   if (value > CommandLine::MaxSeconds)
     Refuse(flag, text, fmt::format("must be at most {:g} seconds", CommandLine::MaxSeconds));
   return value;
 }
 
-std::uint64_t ParseSeed(const std::string& text) {
+std::uint64_t ParseSeed(const ValueOptions& options, const std::string& text) {
   std::uint64_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc{} || stop != end) RefuseFormat("--seed", text);
+  if (error != std::errc{} || stop != end) options.RefuseValue("--seed", text);
   return value;
 }
 
-DesignerAction ParseDesignerAction(const std::string& text) {
+DesignerAction ParseDesignerAction(const ValueOptions& options, const std::string& text) {
   if (text == "add-money") return DesignerAction::AddMoney;
   if (text == "set-level") return DesignerAction::SetLevel;
   if (text == "erase-progress") return DesignerAction::EraseProgress;
-  RefuseFormat("--designer", text);
+  options.RefuseValue("--designer", text);
 }
 
-std::filesystem::path ExistingDirectory(std::string_view flag, const std::string& text) {
+std::filesystem::path ExistingDirectory(const ValueOptions& options, std::string_view flag, const std::string& text) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(text, ec)) RefuseFormat(flag, text);
+  if (!std::filesystem::is_directory(text, ec)) options.RefuseValue(flag, text);
   return text;
 }
 
@@ -112,27 +122,6 @@ std::filesystem::path OutputFile(std::string_view flag, const std::string& text)
   return file;
 }
 
-// The options that take a value. To CLI11 the value is optional, so that a missing one
-// ("--seconds" at the end, or before another option) reaches Check, which says which value it
-// needs, instead of CLI11's "1 required N missing".
-class ValueOptions {
- public:
-  explicit ValueOptions(CLI::App& cli) : cli(cli) {}
-  void Add(const std::string& flag, std::string& value, const std::string& typeName, const std::string& description) {
-    cli.add_option(flag, value, description)->type_name(typeName)->expected(0, 1);
-    options.emplace_back(flag, &value);
-  }
-  // After parsing: every option given has a value that is not empty.
-  void Check() const {
-    for (const auto& [flag, value] : options)
-      if (cli.count(flag) && value->empty()) throw BadValue{fmt::format("{} needs {}", flag, NeedsOf(flag))};
-  }
-
- private:
-  CLI::App& cli;
-  std::vector<std::pair<std::string, const std::string*>> options;
-};
-
 }  // namespace
 
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
@@ -144,23 +133,26 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, designer, autoplayLog, plot;
   ValueOptions values(cli);
   cli.add_flag("--headless", result.headless, "Run without a window");
-  values.Add("--seconds", seconds, "N",
+  values.Add("--seconds", seconds, "N", "a number of seconds",
              "Run N seconds of game time as fast as possible, then exit (default: until interrupted)");
-  values.Add("--seed", seed, "S", "Random seed, an unsigned 64-bit number (default: a new one each run)");
-  values.Add("--start-time", startTime, "T", "Game clock start, ISO 8601 such as 2024-05-01T12:00:00Z (default: now)");
-  values.Add("--data-dir", dataDir, "DIR", "Folder of the progress file (default: $XDG_DATA_HOME/oreworks)");
-  values.Add("--assets", assetsDir, "DIR", "Folder of the game's assets (default: found next to the program)");
+  values.Add("--seed", seed, "S", "a whole number from 0 to 18446744073709551615",
+             "Random seed, an unsigned 64-bit number (default: a new one each run)");
+  values.Add("--start-time", startTime, "T", "a date and time such as 2024-05-01T12:00:00Z",
+             "Game clock start, ISO 8601 such as 2024-05-01T12:00:00Z (default: now)");
+  values.Add("--data-dir", dataDir, "DIR", "a folder", "Folder of the progress file (default: $XDG_DATA_HOME/oreworks)");
+  values.Add("--assets", assetsDir, "DIR", "an existing folder", "Folder of the game's assets (default: found next to the program)");
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
-  values.Add("--stats-json", statsJson, "FILE", "Write the run's counters to FILE as one JSON object");
-  values.Add("--screenshot", screenshot, "FILE", "Write the last frame to FILE as a PNG at the content's resolution");
+  values.Add("--stats-json", statsJson, "FILE", "a file name", "Write the run's counters to FILE as one JSON object");
+  values.Add("--screenshot", screenshot, "FILE", "a file name",
+             "Write the last frame to FILE as a PNG at the content's resolution");
   cli.add_flag("--autoplay", result.autoplay,
                "Let the automatic player buy every item as soon as it is affordable, cheapest first (the G key "
                "shows its graph in the window)");
-  values.Add("--autoplay-log", autoplayLog, "FILE",
+  values.Add("--autoplay-log", autoplayLog, "FILE", "a file name",
              "With --autoplay: write every purchase and level-up to FILE as CSV at the end");
-  values.Add("--plot", plot, "FILE",
+  values.Add("--plot", plot, "FILE", "a file name",
              "With --autoplay: write its graph of the waits between purchases to FILE as a PNG");
-  values.Add("--designer", designer, "ACTION",
+  values.Add("--designer", designer, "ACTION", "add-money, set-level or erase-progress",
              "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
              "or erase-progress");
   cli.add_flag("--yes", result.yes, "Do not ask before erase-progress");
@@ -169,15 +161,15 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   try {
     cli.parse(argc, argv);
     values.Check();
-    if (cli.count("--seconds")) result.seconds = ParseSeconds(seconds);
-    if (cli.count("--seed")) result.seed = ParseSeed(seed);
+    if (cli.count("--seconds")) result.seconds = ParseSeconds(values, seconds);
+    if (cli.count("--seed")) result.seed = ParseSeed(values, seed);
     if (cli.count("--start-time")) {
       std::string problem;
       result.startTime = ParseIsoTime(startTime, problem);
       if (!result.startTime) throw BadValue{fmt::format("--start-time: {}, got \"{}\"", problem, startTime)};
     }
     if (cli.count("--data-dir")) result.dataDir = dataDir;
-    if (cli.count("--assets")) result.assetsDir = ExistingDirectory("--assets", assetsDir);
+    if (cli.count("--assets")) result.assetsDir = ExistingDirectory(values, "--assets", assetsDir);
     if (cli.count("--stats-json")) result.statsJson = OutputFile("--stats-json", statsJson);
     if (cli.count("--screenshot")) result.screenshot = OutputFile("--screenshot", screenshot);
     if (cli.count("--autoplay-log")) result.autoplayLog = OutputFile("--autoplay-log", autoplayLog);
@@ -187,7 +179,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
       if (result.autoplayLog) throw BadValue{"--autoplay-log needs --autoplay"};
       if (result.plot) throw BadValue{"--plot needs --autoplay"};
     }
-    if (cli.count("--designer")) result.designer = ParseDesignerAction(designer);
+    if (cli.count("--designer")) result.designer = ParseDesignerAction(values, designer);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     parsed.exitCode = cli.exit(e, out, err);
