@@ -139,8 +139,10 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
              "Random seed, an unsigned 64-bit number (default: a new one each run)");
   values.Add("--start-time", startTime, "T", "a date and time such as 2024-05-01T12:00:00Z",
              "Game clock start, ISO 8601 such as 2024-05-01T12:00:00Z (default: now)");
-  values.Add("--data-dir", dataDir, "DIR", "a folder", "Folder of the progress file (default: $XDG_DATA_HOME/oreworks)");
-  values.Add("--assets", assetsDir, "DIR", "an existing folder", "Folder of the game's assets (default: found next to the program)");
+  values.Add("--data-dir", dataDir, "DIR", "a folder",
+             "Folder of the progress file (default: $XDG_DATA_HOME/oreworks)");
+  values.Add("--assets", assetsDir, "DIR", "an existing folder",
+             "Folder of the game's assets (default: found next to the program)");
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
   values.Add("--stats-json", statsJson, "FILE", "a file name", "Write the run's counters to FILE as one JSON object");
   values.Add("--screenshot", screenshot, "FILE", "a file name",
