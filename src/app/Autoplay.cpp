@@ -24,10 +24,6 @@ using UI::ListItems::UpgradeListItem;
 // A click that keeps buying free levels must not hold a frame for ever.
 constexpr int MaxPurchasesPerFrame = 10000;
 
-struct AutoplayCounters {
-  std::int64_t purchases = 0;
-};
-
 double Money() { return GameData::GetMoneyPrecise(MoneyType::Money); }
 
 // Quotes a CSV field only when it needs it.
@@ -66,8 +62,6 @@ Autoplay::~Autoplay() {
   engine.RemoveService(*this);
   GameData::LevelChanged().Unsubscribe(levelChanged);
 }
-
-std::int64_t Autoplay::Purchases(platform::Engine& engine) { return engine.State<AutoplayCounters>().purchases; }
 
 std::vector<ListItem*> Autoplay::Items() const {
   const platform::SettingsStore& settings = platform::SettingsStore::Of(engine);
@@ -142,7 +136,6 @@ bool Autoplay::BuyCheapest() {
     return true;
   }
   records.push_back({engine.Time().Time(), Kind::Purchase, ItemName(item), levelAfter, cheapest.price, after});
-  ++engine.State<AutoplayCounters>().purchases;
   return true;
 }
 

@@ -53,9 +53,6 @@ class Autoplay final : public platform::EngineService {
   // Seconds from each purchase's predecessor (the start, for the first) to it, in order.
   std::vector<double> PurchaseWaits() const;
 
-  // Purchases made by any automatic player of this engine so far (a run counter).
-  static std::int64_t Purchases(platform::Engine& engine);
-
   // The header and one line per record.
   std::string Csv() const;
   // Written whole under a temporary name and renamed, so a reader never sees half a file.

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace app {
 namespace {
@@ -21,59 +23,102 @@ struct BadValue {
   std::string what;
 };
 
-[[noreturn]] void Refuse(std::string_view flag, std::string_view value, std::string_view why) {
-  throw BadValue{fmt::format("{}: {} (got \"{}\")", flag, why, value)};
+std::string Usage(std::string_view problem) {
+  return fmt::format("oreworks: {}\nRun 'oreworks --help' for usage.\n", problem);
 }
+
+// `why` reads after the flag: "--seconds must not be negative, got "-1"".
+[[noreturn]] void Refuse(std::string_view flag, std::string_view value, std::string_view why) {
+  throw BadValue{fmt::format("{} {}, got \"{}\"", flag, why, value)};
+}
+
+// CLI11's own refusals in the same plain words as ours.
+std::string PlainFailure(const CLI::App* cli, const CLI::Error& e) {
+  const std::string what = e.what();
+  if (e.get_name() == "ArgumentMismatch" && what.find("At Most") != std::string::npos) {
+    for (const CLI::Option* option : cli->get_options())
+      if (what.rfind(option->get_name() + ":", 0) == 0)
+        return Usage(fmt::format("{} is given more than once; give it once", option->get_name()));
+  }
+  return Usage(what);
+}
+
+// The options that take a value, each with what it needs, said the same way whether the value is
+// missing or cannot be used. To CLI11 the value is optional, so that a missing one ("--seconds"
+// at the end, or before another option) reaches Check instead of CLI11's "1 required N missing".
+class ValueOptions {
+ public:
+  explicit ValueOptions(CLI::App& cli) : cli(cli) {}
+  void Add(const std::string& flag, std::string& value, const std::string& typeName, std::string needs,
+           const std::string& description) {
+    cli.add_option(flag, value, description)->type_name(typeName)->expected(0, 1);
+    options.push_back({flag, &value, std::move(needs)});
+  }
+  // After parsing: every option given has a value that is not empty.
+  void Check() const {
+    for (const Entry& option : options)
+      if (cli.count(option.flag) && option.value->empty())
+        throw BadValue{fmt::format("{} needs {}", option.flag, option.needs)};
+  }
+  // "--seconds needs a number of seconds, got "abc"".
+  [[noreturn]] void RefuseValue(std::string_view flag, std::string_view value) const {
+    for (const Entry& option : options)
+      if (option.flag == flag) Refuse(flag, value, "needs " + option.needs);
+    Refuse(flag, value, "needs another value");
+  }
+
+ private:
+  struct Entry {
+    std::string flag;
+    const std::string* value;
+    std::string needs;
+  };
+  CLI::App& cli;
+  std::vector<Entry> options;
+};
 
 // Numbers are read here rather than by CLI11, which takes "-1" as a huge unsigned value and
 // "010" as octal.
-double ParseSeconds(const std::string& text) {
+double ParseSeconds(const ValueOptions& options, const std::string& text) {
   constexpr std::string_view flag = "--seconds";
   double value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
-    Refuse(flag, text, "not a number of seconds");
+  if (error != std::errc{} || stop != end || !std::isfinite(value)) options.RefuseValue(flag, text);
   if (value < 0) Refuse(flag, text, "must not be negative");
-  if (value > CommandLine::MaxSeconds) Refuse(flag, text, fmt::format("must be at most {:g}", CommandLine::MaxSeconds));
+  if (value > CommandLine::MaxSeconds)
+    Refuse(flag, text, fmt::format("must be at most {:g} seconds", CommandLine::MaxSeconds));
   return value;
 }
 
-std::uint64_t ParseSeed(const std::string& text) {
+std::uint64_t ParseSeed(const ValueOptions& options, const std::string& text) {
   std::uint64_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end)
-    Refuse("--seed", text, "must be a whole number from 0 to 18446744073709551615");
+  if (error != std::errc{} || stop != end) options.RefuseValue("--seed", text);
   return value;
 }
 
-DesignerAction ParseDesignerAction(const std::string& text) {
+DesignerAction ParseDesignerAction(const ValueOptions& options, const std::string& text) {
   if (text == "add-money") return DesignerAction::AddMoney;
   if (text == "set-level") return DesignerAction::SetLevel;
   if (text == "erase-progress") return DesignerAction::EraseProgress;
-  Refuse("--designer", text, "must be add-money, set-level or erase-progress");
+  options.RefuseValue("--designer", text);
 }
 
-std::filesystem::path ExistingDirectory(std::string_view flag, const std::string& text) {
-  if (text.empty()) Refuse(flag, text, "must name a directory");
+std::filesystem::path ExistingDirectory(const ValueOptions& options, std::string_view flag, const std::string& text) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(text, ec)) Refuse(flag, text, "no such directory");
-  return text;
-}
-
-std::filesystem::path NonEmptyPath(std::string_view flag, const std::string& text) {
-  if (text.empty()) Refuse(flag, text, "must not be empty");
+  if (!std::filesystem::is_directory(text, ec)) options.RefuseValue(flag, text);
   return text;
 }
 
 // Checked now, so a long run does not fail only when it tries to write its output at the end.
 std::filesystem::path OutputFile(std::string_view flag, const std::string& text) {
-  std::filesystem::path file = NonEmptyPath(flag, text);
+  const std::filesystem::path file = text;
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) Refuse(flag, text, "is a directory, not a file");
+  if (std::filesystem::is_directory(file, ec)) Refuse(flag, text, "needs a file name, not a folder");
   const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-  if (!std::filesystem::is_directory(folder, ec)) Refuse(flag, text, "its folder does not exist");
+  if (!std::filesystem::is_directory(folder, ec)) Refuse(flag, text, "needs a file in an existing folder");
   return file;
 }
 
@@ -82,74 +127,72 @@ std::filesystem::path OutputFile(std::string_view flag, const std::string& text)
 CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   CLI::App cli{"Oreworks: an idle game about crushing, smelting and selling ore.", "oreworks"};
   cli.set_version_flag("--version", fmt::format("oreworks {}", Version()), "Print the version and exit");
+  cli.failure_message(PlainFailure);
 
   CommandLine result;
   std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, designer, autoplayLog, plot;
+  ValueOptions values(cli);
   cli.add_flag("--headless", result.headless, "Run without a window");
-  cli.add_option("--seconds", seconds,
-                 "Run N seconds of game time as fast as possible, then exit (default: until interrupted)")
-      ->type_name("N");
-  cli.add_option("--seed", seed, "Random seed, an unsigned 64-bit number (default: a new one each run)")
-      ->type_name("S");
-  cli.add_option("--start-time", startTime, "Game clock start, ISO 8601 such as 2024-05-01T12:00:00Z (default: now)")
-      ->type_name("T");
-  cli.add_option("--data-dir", dataDir, "Folder of the progress file (default: $XDG_DATA_HOME/oreworks)")
-      ->type_name("DIR");
-  cli.add_option("--assets", assetsDir, "Folder of the game's assets (default: found next to the program)")
-      ->type_name("DIR");
+  values.Add("--seconds", seconds, "N", "a number of seconds",
+             "Run N seconds of game time as fast as possible, then exit (default: until interrupted)");
+  values.Add("--seed", seed, "S", "a whole number from 0 to 18446744073709551615",
+             "Random seed, an unsigned 64-bit number (default: a new one each run)");
+  values.Add("--start-time", startTime, "T", "a date and time such as 2024-05-01T12:00:00Z",
+             "Game clock start, ISO 8601 such as 2024-05-01T12:00:00Z (default: now)");
+  values.Add("--data-dir", dataDir, "DIR", "a folder",
+             "Folder of the progress file (default: $XDG_DATA_HOME/oreworks)");
+  values.Add("--assets", assetsDir, "DIR", "an existing folder",
+             "Folder of the game's assets (default: found next to the program)");
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
-  cli.add_option("--stats-json", statsJson, "Write the run's counters to FILE as one JSON object")->type_name("FILE");
-  cli.add_option("--screenshot", screenshot, "Write the last frame to FILE as a PNG at the content's resolution")
-      ->type_name("FILE");
+  values.Add("--stats-json", statsJson, "FILE", "a file name", "Write the run's counters to FILE as one JSON object");
+  values.Add("--screenshot", screenshot, "FILE", "a file name",
+             "Write the last frame to FILE as a PNG at the content's resolution");
   cli.add_flag("--autoplay", result.autoplay,
                "Let the automatic player buy every item as soon as it is affordable, cheapest first (the G key "
                "shows its graph in the window)");
-  cli.add_option("--autoplay-log", autoplayLog,
-                 "With --autoplay: write every purchase and level-up to FILE as CSV at the end")
-      ->type_name("FILE");
-  cli.add_option("--plot", plot, "With --autoplay: write its graph of the waits between purchases to FILE as a PNG")
-      ->type_name("FILE");
-  cli.add_option("--designer", designer,
-                 "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
-                 "or erase-progress")
-      ->type_name("ACTION");
+  values.Add("--autoplay-log", autoplayLog, "FILE", "a file name",
+             "With --autoplay: write every purchase and level-up to FILE as CSV at the end");
+  values.Add("--plot", plot, "FILE", "a file name",
+             "With --autoplay: write its graph of the waits between purchases to FILE as a PNG");
+  values.Add("--designer", designer, "ACTION", "add-money, set-level or erase-progress",
+             "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
+             "or erase-progress");
   cli.add_flag("--yes", result.yes, "Do not ask before erase-progress");
 
   Parsed parsed;
   try {
     cli.parse(argc, argv);
-    if (cli.count("--seconds")) result.seconds = ParseSeconds(seconds);
-    if (cli.count("--seed")) result.seed = ParseSeed(seed);
+    values.Check();
+    if (cli.count("--seconds")) result.seconds = ParseSeconds(values, seconds);
+    if (cli.count("--seed")) result.seed = ParseSeed(values, seed);
     if (cli.count("--start-time")) {
       std::string problem;
       result.startTime = ParseIsoTime(startTime, problem);
-      if (!result.startTime) Refuse("--start-time", startTime, problem);
+      if (!result.startTime) throw BadValue{fmt::format("--start-time: {}, got \"{}\"", problem, startTime)};
     }
-    if (cli.count("--data-dir")) result.dataDir = NonEmptyPath("--data-dir", dataDir);
-    if (cli.count("--assets")) result.assetsDir = ExistingDirectory("--assets", assetsDir);
+    if (cli.count("--data-dir")) result.dataDir = dataDir;
+    if (cli.count("--assets")) result.assetsDir = ExistingDirectory(values, "--assets", assetsDir);
     if (cli.count("--stats-json")) result.statsJson = OutputFile("--stats-json", statsJson);
     if (cli.count("--screenshot")) result.screenshot = OutputFile("--screenshot", screenshot);
     if (cli.count("--autoplay-log")) result.autoplayLog = OutputFile("--autoplay-log", autoplayLog);
     if (cli.count("--plot")) result.plot = OutputFile("--plot", plot);
     // Without the player there is nothing to write: say so now rather than leave no file.
     if (!result.autoplay) {
-      if (result.autoplayLog) Refuse("--autoplay-log", autoplayLog, "needs --autoplay");
-      if (result.plot) Refuse("--plot", plot, "needs --autoplay");
+      if (result.autoplayLog) throw BadValue{"--autoplay-log needs --autoplay"};
+      if (result.plot) throw BadValue{"--plot needs --autoplay"};
     }
-    if (cli.count("--designer")) result.designer = ParseDesignerAction(designer);
+    if (cli.count("--designer")) result.designer = ParseDesignerAction(values, designer);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     parsed.exitCode = cli.exit(e, out, err);
     // CLI11's own codes are not ours: anything it refuses is a bad argument.
-    if (parsed.exitCode != 0) {
-      parsed.exitCode = BadArguments;
-      parsed.error = fmt::format("oreworks: {}\nRun 'oreworks --help' for usage.\n", e.what());
-    }
+    if (parsed.exitCode != 0) parsed.exitCode = BadArguments;
     parsed.output = out.str();
+    parsed.error = err.str();
     return parsed;
   } catch (const BadValue& e) {
     parsed.exitCode = BadArguments;
-    parsed.error = fmt::format("oreworks: {}\nRun 'oreworks --help' for usage.\n", e.what);
+    parsed.error = Usage(e.what);
     return parsed;
   }
   parsed.commandLine = std::move(result);

@@ -36,7 +36,8 @@ GameView::GameView(platform::Engine& e, bool wantWindow, bool wantScreenshot, co
       kind = Kind::Window;
       backend = &window->Backend();
     } else {
-      note = "no display (" + why + "); running headless";
+      // The window already says what is missing ("no display (...)", "cannot open the display: ...").
+      note = why + "; running headless";
     }
   }
   if (!backend) {

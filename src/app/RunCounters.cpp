@@ -1,6 +1,5 @@
 #include "app/RunCounters.h"
 
-#include "app/Autoplay.h"
 #include "core/GameData.h"
 #include "core/PlayCounters.h"
 #include "platform/Engine.h"
@@ -26,7 +25,7 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(Strikes), [&play] { return Value{play.strikes}; });
   stats.Add(std::string(PiecesBroken), [&play] { return Value{play.piecesBroken}; });
   stats.Add(std::string(PiecesSold), [&play] { return Value{play.piecesSold}; });
-  stats.Add(std::string(Purchases), [&engine] { return Value{Autoplay::Purchases(engine)}; });
+  stats.Add(std::string(Purchases), [&play] { return Value{play.purchases}; });
 }
 
 }  // namespace app

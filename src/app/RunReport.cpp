@@ -1,19 +1,36 @@
 #include "app/RunReport.h"
 
 #include "app/RunCounters.h"
+#include "core/AbbrevationUtility.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace app {
 namespace {
 
+// Counts as they are; amounts (the doubles) as a player reads them.
+std::string Readable(const RunStats::Value& value) {
+  return std::visit(
+      [](auto v) {
+        if constexpr (std::is_floating_point_v<decltype(v)>)
+          return RunReport::Amount(v);
+        else
+          return fmt::format("{}", v);
+      },
+      value);
+}
+
 std::string Text(const RunStats& stats, std::string_view name) {
   const auto value = stats.Read(name);
-  return value ? RunStats::Text(*value) : std::string("-");
+  return value ? Readable(*value) : std::string("-");
 }
 
 std::string Seconds(const RunStats& stats, std::string_view name) {
@@ -30,6 +47,19 @@ std::string Speed(const RunStats& stats) {
 }
 
 }  // namespace
+
+std::string RunReport::Amount(double amount) {
+  // The abbreviation works in single precision, where a larger amount would read "Infinity".
+  const bool abbreviated = std::abs(amount) >= 1000 && std::abs(amount) <= std::numeric_limits<float>::max();
+  if (abbreviated || !std::isfinite(amount))
+    return Utilities::AbbrevationUtility::AbbreviateNumber(static_cast<float>(amount), true);
+  if (std::abs(amount) >= 1000) return fmt::format("{:.3g}", amount);
+  std::string text = fmt::format("{:.2f}", amount);
+  // "16", not "16.00"; "0.5", not "0.50".
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
 
 std::string RunReport::StatusLine(const RunStats& stats) {
   return fmt::format("game {} s | frames {} | money {} | level {} | speed {}", Seconds(stats, RunCounters::GameSeconds),
@@ -51,7 +81,7 @@ std::string RunReport::SummaryLine(const RunStats& stats) {
       RunCounters::Level,       RunCounters::Experience, RunCounters::Seed};
   for (const RunStats::Entry& entry : stats.Snapshot()) {
     if (std::find(shown.begin(), shown.end(), entry.name) != shown.end()) continue;
-    line += fmt::format(", {} {}", entry.name, RunStats::Text(entry.value));
+    line += fmt::format(", {} {}", entry.name, Readable(entry.value));
   }
   return line;
 }

@@ -1,6 +1,5 @@
 #include "app/RunStats.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -43,10 +42,6 @@ nlohmann::ordered_json RunStats::ToJson() const {
 
 double RunStats::AsDouble(const Value& value) {
   return std::visit([](auto v) { return static_cast<double>(v); }, value);
-}
-
-std::string RunStats::Text(const Value& value) {
-  return std::visit([](auto v) { return fmt::format("{}", v); }, value);
 }
 
 }  // namespace app

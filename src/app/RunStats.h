@@ -35,8 +35,6 @@ class RunStats {
   nlohmann::ordered_json ToJson() const;  // keys in the order of Snapshot
 
   static double AsDouble(const Value& value);
-  // Whole numbers as they are, others in their shortest exact form.
-  static std::string Text(const Value& value);
 
  private:
   struct Counter {

@@ -13,6 +13,7 @@ struct PlayCounters {
   std::int64_t strikes = 0;        // press strikes, with or without ore under them
   std::int64_t piecesBroken = 0;   // pieces crushed out of play: broken into fragments or crushed to nothing
   std::int64_t piecesSold = 0;     // pieces and bars sold at the end of a belt
+  std::int64_t purchases = 0;      // levels bought, by a click or by the automatic player
 
   static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }
 };

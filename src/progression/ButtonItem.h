@@ -46,11 +46,12 @@ class ButtonItem : public platform::Record {
 
   static auto Fields() {
     using platform::Field;
+    using platform::FieldUse;
     return std::tuple{Field{"upgradeName", &ButtonItem::upgradeName},
                       Field{"valueType", &ButtonItem::valueType},
-                      Field{"upgradeImage", &ButtonItem::upgradeImage},
-                      Field{"priceImage", &ButtonItem::priceImage},
-                      Field{"buttonImage", &ButtonItem::buttonImage},
+                      Field{"upgradeImage", &ButtonItem::upgradeImage, FieldUse::Sprite},
+                      Field{"priceImage", &ButtonItem::priceImage, FieldUse::Sprite},
+                      Field{"buttonImage", &ButtonItem::buttonImage, FieldUse::Sprite},
                       Field{"pulseButtonWhenAvailable", &ButtonItem::pulseButtonWhenAvailable},
                       Field{"useCustomButtonTemplate", &ButtonItem::useCustomButtonTemplate},
                       Field{"buttonTemplate", &ButtonItem::buttonTemplate},

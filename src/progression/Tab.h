@@ -34,8 +34,9 @@ class Tab : public platform::SettingsAsset {
     using platform::Field;
     using platform::FieldUse;
     return std::tuple{Field{"isEnabled", &Tab::isEnabled}, Field{"tabID", &Tab::tabID},
-                      Field{"tabSprite", &Tab::tabSprite, FieldUse::Required | FieldUse::NonEmpty},
-                      Field{"selectedTabSprite", &Tab::selectedTabSprite, FieldUse::Required | FieldUse::NonEmpty}};
+                      Field{"tabSprite", &Tab::tabSprite, FieldUse::Required | FieldUse::NonEmpty | FieldUse::Sprite},
+                      Field{"selectedTabSprite", &Tab::selectedTabSprite,
+                            FieldUse::Required | FieldUse::NonEmpty | FieldUse::Sprite}};
   }
   // Both sprites name a picture. A tab type with rules of its own calls this from its Validate.
   void Validate(platform::DataIssues& issues) const;

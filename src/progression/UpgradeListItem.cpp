@@ -2,6 +2,7 @@
 
 #include "core/AbbrevationUtility.h"
 #include "core/GameData.h"
+#include "core/PlayCounters.h"
 #include "platform/Engine.h"
 #include "platform/data/DataIssues.h"
 #include "runtime/StringUtils.h"
@@ -171,6 +172,8 @@ void UpgradeListItem::OnButtonClick() {
   // level outside the table as the table's nearest end.
   GameData::SetUpgradeLevel(key, std::clamp(GameData::GetUpgradeLevel(key), FirstLevel(), LastLevel()) + 1);
   RecomputeCurrent();
+  // Every purchase passes here, whoever clicked.
+  if (platform::Engine* engine = platform::Engine::Current()) ++Game::PlayCounters::Of(*engine).purchases;
   levelIncreased.Raise();
 }
 

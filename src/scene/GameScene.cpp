@@ -92,7 +92,7 @@ std::string PathOf(const platform::SceneObject& object) {
   return path;
 }
 
-// Sprite and sorting-layer names are checked once the objects exist: the atlas knows the files.
+// Sorting-layer names are checked once the objects exist (sprite names are looked up as they are read).
 void CheckDrawables(platform::Engine& engine, const std::string& sceneFile) {
   platform::RenderWorld& world = platform::RenderWorld::Of(engine);
   std::vector<std::string> lines;
@@ -103,10 +103,6 @@ void CheckDrawables(platform::Engine& engine, const std::string& sceneFile) {
       if (world.Layers().IndexOf(drawable->SortingLayer()) < 0)
         lines.push_back(fmt::format("{}: object {}: {}: unknown sorting layer \"{}\"", sceneFile, PathOf(object),
                                     object.ComponentAt(i).Type().name, drawable->SortingLayer()));
-      const auto* sprite = dynamic_cast<const platform::SpriteRenderer*>(drawable);
-      if (sprite && world.Sprites() && !sprite->SpriteName().empty() && !world.Sprites()->Find(sprite->SpriteName()))
-        lines.push_back(fmt::format("{}: object {}: SpriteRenderer: sprite \"{}\" not found (no sprites/{}.svg)",
-                                    sceneFile, PathOf(object), sprite->SpriteName(), sprite->SpriteName()));
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) self(self, object.Child(i));
   };
@@ -191,12 +187,18 @@ void GameScene::RegisterAll(platform::Registry& registry) {
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {
   platform::Registry registry;
   RegisterAll(registry);
-  platform::DesignerData::Load(engine, registry, assetsDir, assetsDir.generic_string(),
-                               [&engine](platform::SettingsStore& settings) {
-                                 ApplyPhysics(engine, settings.Get<platform::PhysicsSetup>());
-                                 if (const auto* render = settings.Find<platform::RenderSetup>())
-                                   platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
-                               });
+  // Every sprite name of every file must be one of the loaded sprites, before anything wakes.
+  platform::SpriteLookup sprites;
+  if (const platform::SpriteAtlas* atlas = platform::RenderWorld::Of(engine).Sprites())
+    sprites = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
+  platform::DesignerData::Load(
+      engine, registry, assetsDir, assetsDir.generic_string(),
+      [&engine](platform::SettingsStore& settings) {
+        ApplyPhysics(engine, settings.Get<platform::PhysicsSetup>());
+        if (const auto* render = settings.Find<platform::RenderSetup>())
+          platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
+      },
+      sprites);
   CheckDrawables(engine, (assetsDir / "scene.json").generic_string());
   Game::Pieces::PiecesController::CheckTemplates(engine, (assetsDir / "scene.json").generic_string());
 }

@@ -65,7 +65,7 @@ class Conveyor : public platform::Component,
     using platform::FieldUse;
     using C = Conveyor;
     return std::tuple{Field{"moneyPanel", &C::moneyPanel},
-                      Field{"dividerSprite", &C::dividerSprite},
+                      Field{"dividerSprite", &C::dividerSprite, FieldUse::Sprite},
                       Field{"mainCamera", &C::mainCamera},
                       Field{"conveyorCollider", &C::conveyorCollider, FieldUse::Required},
                       Field{"moneyManager", &C::moneyManager},

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/WindowRunner.h"
 #include "core/GameData.h"
+#include "core/PlayCounters.h"
 #include "platform/KeyValueStore.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/render/WindowEvent.h"
@@ -92,7 +93,7 @@ TEST(Autoplay, BuysTheCheapestAffordableItemFirstUntilNothingIsAffordable) {
   EXPECT_EQ(autoplay.Records()[0].level, 1);
   EXPECT_DOUBLE_EQ(autoplay.Records()[0].price, 10);
   EXPECT_DOUBLE_EQ(autoplay.Records()[2].balanceAfter, 10);
-  EXPECT_EQ(Autoplay::Purchases(world.Engine()), 3);
+  EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).purchases, 3);
 
   // A level-up is recorded with the new level.
   GameData::IncreaseLevel();
@@ -162,7 +163,7 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
     last = r.gameSeconds;
   }
   for (double wait : waits) EXPECT_GE(wait, 0);
-  EXPECT_EQ(Autoplay::Purchases(world.Engine()), static_cast<std::int64_t>(waits.size()));
+  EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).purchases, static_cast<std::int64_t>(waits.size()));
 }
 
 // The first screen's tables keep a new player buying: a first purchase within 20 s, never a wait

@@ -24,38 +24,65 @@ std::int64_t EpochSeconds(std::chrono::system_clock::time_point t) {
 
 struct BadCase {
   std::vector<std::string> args;
-  std::string named;  // the flag (or stray word) the message must name
+  std::string message;  // the first line on stderr, after "oreworks: "
 };
 
-TEST(CommandLine, BadValuesExitTwoAndNameTheFlag) {
+// Every refusal says which option needs which value, in one line, and exits 2.
+TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
   const std::string sourceDir = OREWORKS_SOURCE_DIR;
+  const std::string seedNeeds = "--seed needs a whole number from 0 to 18446744073709551615";
   const std::vector<BadCase> cases = {
-      {{"--seconds", "abc"}, "--seconds"},
-      {{"--seconds", "-1"}, "--seconds"},
-      {{"--seconds", "nan"}, "--seconds"},
-      {{"--seconds", "inf"}, "--seconds"},
-      {{"--seconds", "1e10"}, "--seconds"},
-      {{"--seconds", "2s"}, "--seconds"},
-      {{"--seconds"}, "--seconds"},
-      {{"--seconds", "1", "--seconds", "2"}, "--seconds"},
-      {{"--seed", "-1"}, "--seed"},
-      {{"--seed", "1.5"}, "--seed"},
-      {{"--seed", "0x10"}, "--seed"},
-      {{"--seed", "18446744073709551616"}, "--seed"},
-      {{"--seed", ""}, "--seed"},
-      {{"--frobnicate"}, "--frobnicate"},
-      {{"stray"}, "stray"},
-      {{"--start-time", "yesterday"}, "--start-time"},
-      {{"--start-time", "2023-02-29T00:00:00Z"}, "--start-time"},
-      {{"--start-time", "2024-01-01T24:00:00Z"}, "--start-time"},
-      {{"--start-time", "2024-01-01T12:00:00+25:00"}, "--start-time"},
-      {{"--start-time", "2024-01-01T12:00:00 UTC"}, "--start-time"},
-      {{"--start-time", "1969-12-31T23:59:59Z"}, "--start-time"},
-      {{"--assets", "/no/such/oreworks/assets"}, "--assets"},
-      {{"--assets", sourceDir + "/CMakeLists.txt"}, "--assets"},
-      {{"--stats-json", "/no/such/oreworks/folder/stats.json"}, "--stats-json"},
-      {{"--stats-json", sourceDir}, "--stats-json"},
-      {{"--data-dir", ""}, "--data-dir"},
+      // A value left out, at the end or before another option, or given empty.
+      {{"--seconds"}, "--seconds needs a number of seconds"},
+      {{"--seconds", "--seed", "3"}, "--seconds needs a number of seconds"},
+      {{"--seconds="}, "--seconds needs a number of seconds"},
+      {{"--seed"}, seedNeeds},
+      {{"--seed", ""}, seedNeeds},
+      {{"--start-time"}, "--start-time needs a date and time such as 2024-05-01T12:00:00Z"},
+      {{"--data-dir"}, "--data-dir needs a folder"},
+      {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--assets"}, "--assets needs an existing folder"},
+      {{"--stats-json"}, "--stats-json needs a file name"},
+      {{"--screenshot", "--headless"}, "--screenshot needs a file name"},
+      {{"--autoplay", "--autoplay-log"}, "--autoplay-log needs a file name"},
+      {{"--autoplay", "--plot"}, "--plot needs a file name"},
+      {{"--designer"}, "--designer needs add-money, set-level or erase-progress"},
+      // A value that cannot be used.
+      {{"--seconds", "abc"}, "--seconds needs a number of seconds, got \"abc\""},
+      {{"--seconds", "2s"}, "--seconds needs a number of seconds, got \"2s\""},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds, got \"nan\""},
+      {{"--seconds", "inf"}, "--seconds needs a number of seconds, got \"inf\""},
+      {{"--seconds", "-1"}, "--seconds must not be negative, got \"-1\""},
+      {{"--seconds", "1e10"}, "--seconds must be at most 1e+09 seconds, got \"1e10\""},
+      {{"--seed", "-1"}, seedNeeds + ", got \"-1\""},
+      {{"--seed", "1.5"}, seedNeeds + ", got \"1.5\""},
+      {{"--seed", "0x10"}, seedNeeds + ", got \"0x10\""},
+      {{"--seed", "18446744073709551616"}, seedNeeds + ", got \"18446744073709551616\""},
+      {{"--start-time", "yesterday"},
+       "--start-time: expected a date and time like 2024-05-01T12:00:00Z or 2024-05-01T20:00:00+08:00, got "
+       "\"yesterday\""},
+      {{"--start-time", "2023-02-29T00:00:00Z"}, "--start-time: no such date, got \"2023-02-29T00:00:00Z\""},
+      {{"--start-time", "2024-01-01T24:00:00Z"}, "--start-time: no such time of day, got \"2024-01-01T24:00:00Z\""},
+      {{"--start-time", "2024-01-01T12:00:00+25:00"},
+       "--start-time: no such offset from UTC, got \"2024-01-01T12:00:00+25:00\""},
+      {{"--start-time", "2024-01-01T12:00:00 UTC"},
+       "--start-time: expected a date and time like 2024-05-01T12:00:00Z or 2024-05-01T20:00:00+08:00, got "
+       "\"2024-01-01T12:00:00 UTC\""},
+      {{"--start-time", "1969-12-31T23:59:59Z"},
+       "--start-time: the year must be from 1970 to 2200, got \"1969-12-31T23:59:59Z\""},
+      {{"--assets", "/no/such/oreworks/assets"}, "--assets needs an existing folder, got \"/no/such/oreworks/assets\""},
+      {{"--assets", sourceDir + "/CMakeLists.txt"},
+       "--assets needs an existing folder, got \"" + sourceDir + "/CMakeLists.txt\""},
+      {{"--stats-json", "/no/such/oreworks/folder/stats.json"},
+       "--stats-json needs a file in an existing folder, got \"/no/such/oreworks/folder/stats.json\""},
+      {{"--stats-json", sourceDir}, "--stats-json needs a file name, not a folder, got \"" + sourceDir + "\""},
+      {{"--designer", "fly"}, "--designer needs add-money, set-level or erase-progress, got \"fly\""},
+      {{"--plot", "graph.png"}, "--plot needs --autoplay"},
+      {{"--autoplay-log", "log.csv"}, "--autoplay-log needs --autoplay"},
+      // Options and words that do not belong.
+      {{"--seconds", "1", "--seconds", "2"}, "--seconds is given more than once; give it once"},
+      {{"--frobnicate"}, "The following argument was not expected: --frobnicate"},
+      {{"stray"}, "The following argument was not expected: stray"},
   };
   for (const BadCase& c : cases) {
     std::string shown;
@@ -64,7 +91,8 @@ TEST(CommandLine, BadValuesExitTwoAndNameTheFlag) {
     const CommandLine::Parsed parsed = Parse(c.args);
     EXPECT_FALSE(parsed.commandLine);
     EXPECT_EQ(parsed.exitCode, 2);
-    EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error, "oreworks: " + c.message + "\nRun 'oreworks --help' for usage.\n");
+    EXPECT_TRUE(parsed.output.empty()) << parsed.output;
   }
 }
 

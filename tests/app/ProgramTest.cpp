@@ -107,8 +107,9 @@ TEST_F(Program, SameSeedSameStats) {
 TEST_F(Program, WithoutAWindowSaysSoAndRunsHeadless) {
   const Result r = Run({"--seconds", "0.5", "--seed", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("running headless"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("oreworks: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
 }
 
@@ -204,6 +205,24 @@ TEST_F(Program, BrokenDesignerDataStopsWithItsLinesAndExitTwo) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("scene.json: /objects/0/components/0"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("NoSuchThing"), std::string::npos) << r.err;
+}
+
+// Every sprite any designer file names is looked for before the first frame, headless too, and
+// each reference without its file is one line naming the file and the JSON path.
+TEST_F(Program, ASpriteWithoutItsFileStopsTheLoadWithEveryPlaceThatNamesIt) {
+  const fs::path assets = home / "assets";
+  fs::copy(fs::path(OREWORKS_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  fs::remove(assets / "sprites/coin.svg");
+  const Result r = Run({"--headless", "--seconds", "1", "--assets", assets.string()});
+  EXPECT_EQ(r.exitCode, 2);
+  const std::string missing = ": sprite \"coin\" not found: no sprites/coin.svg or .png\n";
+  for (const std::string place :
+       {"scene.json: /objects/2/children/9/children/4/components/0/sprite",
+        "settings/UpgradeSettings.json: /allUpgrades/0/priceImage",
+        "settings/UpgradeSettings.json: /rarePieceUpgrades/1/priceImage",
+        "settings/PressVariationsSettings.json: /pressVariations/0/pressUpgrades/3/priceImage"})
+    EXPECT_NE(r.err.find((assets / place).string() + missing), std::string::npos) << place << "\n" << r.err;
+  EXPECT_EQ(r.out.find("game s,"), std::string::npos) << "no frame ran: " << r.out;
 }
 
 TEST_F(Program, DesignerActionsChangeTheStoreAndExit) {

@@ -61,4 +61,38 @@ TEST(RunStats, SummaryShowsTheMainCountersThenAnyAddedLater) {
   EXPECT_EQ(status.find('\n'), std::string::npos);
 }
 
+TEST(RunStats, AmountsPrintAsAPlayerReadsThemAndTheJsonKeepsThemWhole) {
+  struct Case {
+    double amount;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {16, "16"},
+      {47.02007567882538, "47.02"},
+      {120.99922180175781, "121"},
+      {0.5, "0.5"},
+      {-0.001, "0"},
+      {999.994, "999.99"},
+      {1144.3293353319168, "1.14K"},
+      {123456.7, "123.4K"},
+      {-1500, "-1.5K"},
+      {2.5e13, "25T"},
+      {1e300, "1e+300"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::RunReport::Amount(c.amount), c.text) << c.amount;
+
+  RunStats stats;
+  stats.Add(std::string(app::RunCounters::Money), [] { return Value{1144.3293353319168}; });
+  stats.Add(std::string(app::RunCounters::Experience), [] { return Value{3458.354197382927}; });
+  stats.Add(std::string(app::RunCounters::Level), [] { return Value{std::int64_t{3}}; });
+  stats.Add("fuel", [] { return Value{2.126}; });  // a later amount reads the same way
+  const std::string summary = app::RunReport::SummaryLine(stats);
+  EXPECT_NE(summary.find("money 1.14K, gems -, level 3, experience 3.45K"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("fuel 2.13"), std::string::npos) << summary;
+  const std::string status = app::RunReport::StatusLine(stats);
+  EXPECT_NE(status.find("money 1.14K | level 3"), std::string::npos) << status;
+  EXPECT_EQ(nlohmann::json::parse(stats.ToJson().dump())["money"].get<double>(), 1144.3293353319168);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The bottom list: the row built from the tabs, purchases through its buttons, the queued enter
 // and leave animations, and the tabs that follow the row and scroll it.
+#include "app/RunCounters.h"
+#include "app/RunStats.h"
 #include "core/GameData.h"
 #include "core/Preloader.h"
 #include "pieces/PiecesController.h"
@@ -388,7 +390,12 @@ TEST_F(BottomListTest, ATapBuysOnceStoresTheLevelAndRefreshesEveryRowAndAnUnaffo
   auto* item = dynamic_cast<UI::ListItems::UpgradeListItem*>(a1->GetListItem());
   int raised = 0;
   item->LevelIncreased().Subscribe([&] { ++raised; });
+  // The run's purchase counter hears a player's tap, not only the automatic player.
+  app::RunStats stats;
+  app::RunCounters::Register(stats, world.Engine(), 1, [] { return 0.0; });
+  const auto purchases = [&] { return std::get<std::int64_t>(*stats.Read(app::RunCounters::Purchases)); };
   TapBuy(a1);
+  EXPECT_EQ(purchases(), 1);
   EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 5);
   EXPECT_EQ(GameData::GetUpgradeLevel("a1"), 1);
   EXPECT_EQ(raised, 1);
@@ -405,6 +412,7 @@ TEST_F(BottomListTest, ATapBuysOnceStoresTheLevelAndRefreshesEveryRowAndAnUnaffo
   EXPECT_EQ(GameData::GetUpgradeLevel("a1"), 1);
   EXPECT_EQ(GameData::GetUpgradeLevel("b1"), 0);
   EXPECT_EQ(raised, 1);
+  EXPECT_EQ(purchases(), 1) << "a tap that buys nothing is no purchase";
 }
 
 TEST_F(BottomListTest, APurchaseMadeElsewhereRefreshesTheRowToo) {

@@ -11,7 +11,8 @@
 namespace platform {
 
 void DesignerData::Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
-                        std::string_view display, const std::function<void(SettingsStore&)>& beforeWake) {
+                        std::string_view display, const std::function<void(SettingsStore&)>& beforeWake,
+                        const SpriteLookup& sprites) {
   SettingsStore& live = SettingsStore::Of(engine);
   if (!live.Empty()) throw std::logic_error("designer data is already loaded into this engine");
   const std::filesystem::path shown(display);
@@ -27,10 +28,10 @@ void DesignerData::Load(Engine& engine, const Registry& registry, const std::fil
   SceneLoader scene(registry, errors, engine);
   scene.Open(assets / "scene.json", (shown / "scene.json").generic_string());
   scene.OpenFolder(assets / "templates", (shown / "templates").generic_string());
-  settings.Read(&scene.Objects());
+  settings.Read(&scene.Objects(), &sprites);
   const PhysicsSetup fallback;
   const PhysicsSetup* physics = settings.Staged().Find<PhysicsSetup>();
-  scene.Read(&settings.Staged(), physics ? *physics : fallback);
+  scene.Read(&settings.Staged(), physics ? *physics : fallback, &sprites);
   errors.ThrowIfAny();
 
   live = settings.Take();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FieldReader.h"
+
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -22,8 +24,10 @@ class DesignerData {
   // display: how messages name the folder, normally the path as the user gave it.
   // beforeWake runs once the settings are live and before any scene object wakes: the place to
   // hand engine services what the settings say (layers, sorting order).
+  // sprites: what every sprite field (FieldUse::Sprite) must name; empty: names are not looked up.
   static void Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
-                   std::string_view display, const std::function<void(SettingsStore&)>& beforeWake = {});
+                   std::string_view display, const std::function<void(SettingsStore&)>& beforeWake = {},
+                   const SpriteLookup& sprites = {});
 };
 
 }  // namespace platform

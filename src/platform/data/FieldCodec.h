@@ -25,7 +25,8 @@
 //   static auto Fields() {
 //     return std::tuple{Field{"defaultSpeed", &Conveyor::defaultSpeed},             // optional
 //                       Field{"box", &Conveyor::box, FieldUse::Required},
-//                       Field{"upgrades", &Conveyor::rows, FieldUse::Required | FieldUse::NonEmpty}};
+//                       Field{"upgrades", &Conveyor::rows, FieldUse::Required | FieldUse::NonEmpty},
+//                       Field{"dividerSprite", &Conveyor::dividerSprite, FieldUse::Sprite}};
 //   }
 // The default of an optional field is its member's initialiser. A derived type adds to its
 // base's table: `std::tuple_cat(Base::Fields(), std::tuple{Field{...}})`. Rules beyond the
@@ -286,6 +287,7 @@ bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& val
     return true;
   }
   ReadValue(reader, value, target.*(field.member));
+  if (HasUse(field.use, FieldUse::Sprite) && value.is_string()) reader.CheckSprite(value.get_ref<const std::string&>());
   return true;
 }
 

@@ -94,6 +94,11 @@ bool FieldReader::ResolveSettings(const Json& value, SettingsAsset*& out) {
   return out != nullptr;
 }
 
+void FieldReader::CheckSprite(std::string_view name) {
+  if (name.empty() || !sprites || !*sprites || (*sprites)(name)) return;
+  Error(fmt::format("sprite \"{}\" not found: no sprites/{}.svg or .png", name, name));
+}
+
 std::string FieldReader::Describe(const Json& value) {
   constexpr std::size_t maxLength = 40;
   if (value.is_object() && !value.empty()) return "an object";

@@ -2,6 +2,7 @@
 
 #include "platform/data/Json.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ class SettingsAsset;
 class SettingsStore;
 struct RecordType;
 
+// Whether a sprite of this name exists (a file of the sprite folder, by its name without the
+// extension).
+using SpriteLookup = std::function<bool(std::string_view name)>;
+
 // Where a field codec stands while it reads one file: the file, the JSON pointer of the value
 // being read, the sink for problems, and what references can point at.
 class FieldReader {
@@ -27,6 +32,8 @@ class FieldReader {
   const std::string& File() const { return file; }
   void SetObjects(const ObjectPaths* paths) { objects = paths; }
   void SetSettings(const SettingsStore* store) { settings = store; }
+  // What sprite names resolve against; null or empty: sprite names are not looked up.
+  void SetSprites(const SpriteLookup* lookup) { sprites = lookup; }
   // The object relative paths ("./Child", "..") start from; null where there is none.
   void SetOwner(const SceneObject* owner) { this->owner = owner; }
 
@@ -60,6 +67,8 @@ class FieldReader {
   bool ResolveObject(const Json& value, SceneObject*& out);
   // "@AssetName" or null, in the same manner.
   bool ResolveSettings(const Json& value, SettingsAsset*& out);
+  // Reports a sprite name (not empty) that names no sprite.
+  void CheckSprite(std::string_view name);
 
   // Short text of a value for messages: `"fast"`, `2.5`, `[1,2]`, `an object`.
   static std::string Describe(const Json& value);
@@ -72,6 +81,7 @@ class FieldReader {
   const Registry& registry;
   const ObjectPaths* objects = nullptr;
   const SettingsStore* settings = nullptr;
+  const SpriteLookup* sprites = nullptr;
   const SceneObject* owner = nullptr;
   std::vector<std::string> tokens;
 };

@@ -90,16 +90,18 @@ void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate, 
   }
 }
 
-void SceneLoader::Read(const SettingsStore* settings, const PhysicsSetup& physics) {
+void SceneLoader::Read(const SettingsStore* settings, const PhysicsSetup& physics, const SpriteLookup* sprites) {
   templateNames.clear();
-  for (const Document& document : documents) ReadDocument(document, settings, physics);
+  for (const Document& document : documents) ReadDocument(document, settings, physics, sprites);
 }
 
-void SceneLoader::ReadDocument(const Document& file, const SettingsStore* settings, const PhysicsSetup& physics) {
+void SceneLoader::ReadDocument(const Document& file, const SettingsStore* settings, const PhysicsSetup& physics,
+                               const SpriteLookup* sprites) {
   const Json& document = file.json;
   FieldReader reader(errors, file.display, registry);
   reader.SetObjects(&paths);
   reader.SetSettings(settings);
+  reader.SetSprites(sprites);
   if (!document.is_object())
     return reader.Error(FieldReader::Expected("an object {\"objects\": [...], \"templates\": [...]}", document));
   for (auto it = document.begin(); it != document.end(); ++it) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/FieldReader.h"
 #include "platform/data/Json.h"
 #include "platform/data/ObjectPaths.h"
 
@@ -56,8 +57,9 @@ class SceneLoader {
   void OpenFolder(const std::filesystem::path& folder, std::string_view display);
   // What object references resolve against: the objects and templates built by Open.
   const ObjectPaths& Objects() const { return paths; }
-  // settings: what "@Name" resolves against (may be null); physics: the layer and tag names.
-  void Read(const SettingsStore* settings, const PhysicsSetup& physics);
+  // settings: what "@Name" resolves against (may be null); physics: the layer and tag names;
+  // sprites: what sprite names resolve against (null: they are not looked up).
+  void Read(const SettingsStore* settings, const PhysicsSetup& physics, const SpriteLookup* sprites = nullptr);
   // Scene roots wake in file order, each with its subtree, once all of them are in the scene.
   void Commit();
 
@@ -77,7 +79,8 @@ class SceneLoader {
   };
 
   void OpenFile(const std::filesystem::path& file, std::string_view display, std::string_view kind);
-  void ReadDocument(const Document& document, const SettingsStore* settings, const PhysicsSetup& physics);
+  void ReadDocument(const Document& document, const SettingsStore* settings, const PhysicsSetup& physics,
+                    const SpriteLookup* sprites);
   void ReadList(FieldReader& reader, const Json& list, bool isTemplate, const PhysicsSetup& physics);
   void ReadObject(FieldReader& reader, const Json& node, SceneObject& object, const PhysicsSetup& physics, int depth);
   void ReadComponents(FieldReader& reader, const Json& list, SceneObject& object);

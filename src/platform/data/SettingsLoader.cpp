@@ -62,11 +62,12 @@ void SettingsLoader::Open(const std::filesystem::path& folder, std::string_view 
   }
 }
 
-void SettingsLoader::Read(const ObjectPaths* objects) {
+void SettingsLoader::Read(const ObjectPaths* objects, const SpriteLookup* sprites) {
   for (auto& p : pending) {
     FieldReader reader(errors, p.display, registry);
     reader.SetObjects(objects);
     reader.SetSettings(&staged);
+    reader.SetSprites(sprites);
     p.type->read(reader, p.document, *p.asset);
   }
   pending.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/FieldReader.h"
 #include "platform/data/Json.h"
 #include "platform/data/SettingsStore.h"
 
@@ -29,8 +30,9 @@ class SettingsLoader {
   // folder: where the files are; display: how messages name it ("assets/settings").
   // A missing folder holds no assets.
   void Open(const std::filesystem::path& folder, std::string_view display);
-  // objects: what object paths resolve against; null where there is no scene.
-  void Read(const ObjectPaths* objects);
+  // objects: what object paths resolve against; null where there is no scene. sprites: what
+  // sprite names resolve against; null: they are not looked up.
+  void Read(const ObjectPaths* objects, const SpriteLookup* sprites = nullptr);
 
   // The assets made so far (fields filled after Read); what "@Name" resolves against.
   const SettingsStore& Staged() const { return staged; }

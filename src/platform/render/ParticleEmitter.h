@@ -30,16 +30,16 @@ class ParticleEmitter : public Drawable {
   static constexpr std::string_view TypeName = "ParticleEmitter";
   static auto Fields() {
     using E = ParticleEmitter;
-    return std::tuple_cat(DrawableFields(),
-                          std::tuple{Field{"maxParticles", &E::maxParticles}, Field{"looping", &E::looping},
-                                     Field{"duration", &E::duration}, Field{"playOnAwake", &E::playOnAwake},
-                                     Field{"rateOverTime", &E::rateOverTime}, Field{"bursts", &E::bursts},
-                                     Field{"startLifetime", &E::startLifetime}, Field{"startSpeed", &E::startSpeed},
-                                     Field{"startSize", &E::startSize}, Field{"startColor", &E::startColor},
-                                     Field{"direction", &E::direction}, Field{"spread", &E::spread},
-                                     Field{"shapeRadius", &E::shapeRadius}, Field{"gravity", &E::gravity},
-                                     Field{"colorOverLifetime", &E::colorOverLifetime}, Field{"sprite", &E::sprite},
-                                     Field{"worldSpace", &E::worldSpace}});
+    return std::tuple_cat(
+        DrawableFields(),
+        std::tuple{
+            Field{"maxParticles", &E::maxParticles}, Field{"looping", &E::looping}, Field{"duration", &E::duration},
+            Field{"playOnAwake", &E::playOnAwake}, Field{"rateOverTime", &E::rateOverTime}, Field{"bursts", &E::bursts},
+            Field{"startLifetime", &E::startLifetime}, Field{"startSpeed", &E::startSpeed},
+            Field{"startSize", &E::startSize}, Field{"startColor", &E::startColor}, Field{"direction", &E::direction},
+            Field{"spread", &E::spread}, Field{"shapeRadius", &E::shapeRadius}, Field{"gravity", &E::gravity},
+            Field{"colorOverLifetime", &E::colorOverLifetime}, Field{"sprite", &E::sprite, FieldUse::Sprite},
+            Field{"worldSpace", &E::worldSpace}});
   }
 
   void Play();   // from the start of a cycle

@@ -30,7 +30,7 @@ class Image final : public Graphic {
   static auto Fields() {
     return std::tuple_cat(
         GraphicFields(),
-        std::tuple{Field{"sprite", &Image::sprite}, Field{"imageType", &Image::type},
+        std::tuple{Field{"sprite", &Image::sprite, FieldUse::Sprite}, Field{"imageType", &Image::type},
                    Field{"fillMethod", &Image::fillMethod}, Field{"fillOrigin", &Image::fillOrigin},
                    Field{"fillAmount", &Image::fillAmount}, Field{"fillClockwise", &Image::fillClockwise},
                    Field{"preserveAspect", &Image::preserveAspect}});

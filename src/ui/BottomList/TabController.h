@@ -22,11 +22,12 @@ class TabController final : public platform::Component {
   static constexpr std::string_view TypeName = "TabController";
   static auto Fields() {
     using platform::Field;
-    return std::tuple{Field{"image", &TabController::image, platform::FieldUse::Required},
-                      Field{"button", &TabController::button, platform::FieldUse::Required},
-                      Field{"background", &TabController::background},
-                      Field{"backgroundSprite", &TabController::backgroundSprite},
-                      Field{"selectedBackgroundSprite", &TabController::selectedBackgroundSprite}};
+    return std::tuple{
+        Field{"image", &TabController::image, platform::FieldUse::Required},
+        Field{"button", &TabController::button, platform::FieldUse::Required},
+        Field{"background", &TabController::background},
+        Field{"backgroundSprite", &TabController::backgroundSprite, platform::FieldUse::Sprite},
+        Field{"selectedBackgroundSprite", &TabController::selectedBackgroundSprite, platform::FieldUse::Sprite}};
   }
 
   // Raised when the player taps the tab.

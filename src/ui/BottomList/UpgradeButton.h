@@ -18,11 +18,11 @@ class UpgradeButton final : public ButtonBase {
   static constexpr std::string_view TypeName = "UpgradeButton";
   static auto Fields() {
     using platform::Field;
-    return std::tuple_cat(BaseFields(), std::tuple{Field{"timer", &UpgradeButton::timer},
-                                                   Field{"upgradeName", &UpgradeButton::upgradeName},
-                                                   Field{"level", &UpgradeButton::level},
-                                                   Field{"levelLockImage", &UpgradeButton::levelLockImage},
-                                                   Field{"lockSprite", &UpgradeButton::lockSprite}});
+    return std::tuple_cat(
+        BaseFields(),
+        std::tuple{Field{"timer", &UpgradeButton::timer}, Field{"upgradeName", &UpgradeButton::upgradeName},
+                   Field{"level", &UpgradeButton::level}, Field{"levelLockImage", &UpgradeButton::levelLockImage},
+                   Field{"lockSprite", &UpgradeButton::lockSprite, platform::FieldUse::Sprite}});
   }
 
   // The price text of a row whose next purchase waits for a player level.

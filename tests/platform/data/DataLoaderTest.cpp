@@ -400,6 +400,57 @@ TEST(DataErrors, AFailedLoadLeavesTheEngineReadyForAGoodOne) {
   EXPECT_EQ(world.Engine().GetScene().RootCount(), 1u);
 }
 
+// Sprite names in a component (scene and templates) and in a list of records of a settings asset.
+struct Sign : Component {
+  static constexpr std::string_view TypeName = "Sign";
+  std::string picture;
+  static auto Fields() { return std::tuple{Field{"picture", &Sign::picture, FieldUse::Sprite}}; }
+};
+struct Badge {
+  std::string icon;
+  static auto Fields() { return std::tuple{Field{"icon", &Badge::icon, FieldUse::Sprite}}; }
+};
+struct BadgeSettings : SettingsAsset {
+  static constexpr std::string_view TypeName = "BadgeSettings";
+  std::vector<Badge> badges;
+  static auto Fields() { return std::tuple{Field{"badges", &BadgeSettings::badges}}; }
+};
+
+TEST(DataErrors, EverySpriteNameIsLookedUpBeforeAnythingLoads) {
+  AssetsFolder folder;
+  WriteBase(folder);
+  folder.Write("settings/BadgeSettings.json",
+               R"({"badges": [{"icon": "star"}, {"icon": ""}, {"icon": "moon"}, {"icon": 5}]})");
+  folder.Write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Belt", "box": "/A"},
+                                                                        {"type": "Sign", "picture": "sun"}]}],
+                                 "templates": [{"name": "T", "components": [{"type": "Sign", "picture": "moon"}]}]})");
+  Registry registry = MakeRegistry();
+  registry.AddComponent<Sign>();
+  registry.AddSettings<BadgeSettings>();
+  const SpriteLookup sprites = [](std::string_view name) { return name == "star" || name == "sun"; };
+  TestWorld world;
+  std::vector<std::string> lines;
+  try {
+    DesignerData::Load(world.Engine(), registry, folder.Path(), "assets", {}, sprites);
+  } catch (const DataError& e) {
+    lines = e.Lines();
+  }
+  // An empty name is no sprite, and a value of the wrong kind says only that.
+  EXPECT_THAT(
+      lines,
+      testing::ElementsAre(
+          "assets/settings/BadgeSettings.json: /badges/2/icon: sprite \"moon\" not found: no sprites/moon.svg or "
+          ".png",
+          "assets/settings/BadgeSettings.json: /badges/3/icon: expected a text, got 5",
+          "assets/scene.json: /templates/0/components/0/picture: sprite \"moon\" not found: no sprites/moon.svg "
+          "or .png"));
+  EXPECT_EQ(world.Engine().GetScene().RootCount(), 0u) << "nothing loaded";
+
+  // Without sprites to look in (a tool, a test world) the names are not looked up.
+  folder.Write("settings/BadgeSettings.json", R"({"badges": [{"icon": "moon"}]})");
+  EXPECT_NO_THROW(DesignerData::Load(world.Engine(), registry, folder.Path(), "assets"));
+}
+
 // A field named like the key that holds a component's type.
 struct Typed : Component {
   static constexpr std::string_view TypeName = "Typed";
