@@ -594,7 +594,7 @@ TEST_F(BottomListGameSceneTest, TheGamesTabsFillTheRowAndItsFirstOreTypeCanBeBou
     if (b->GetListItem()->PriceText().empty()) continue;
     const auto& buy = *b->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>();
     const auto& picture = *buy.Object().FindChild("Picture")->GetComponent<platform::ui::RectTransform>();
-    EXPECT_EQ(picture.AnchoredPosition(), (Vector2{6, 1})) << b->Object().Name();
+    EXPECT_EQ(picture.AnchoredPosition(), (Vector2{4, 1})) << b->Object().Name();
     const platform::Rect p = picture.WorldRect();
     const platform::Rect r = buy.WorldRect();
     EXPECT_TRUE(p.xMin >= r.xMin && p.xMax <= r.Center().x && p.yMin >= r.yMin && p.yMax <= r.yMax)
