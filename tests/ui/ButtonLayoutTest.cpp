@@ -15,6 +15,7 @@
 #include "platform/render/NullBackend.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteAtlas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -132,9 +133,13 @@ class ButtonLayoutTest : public ::testing::Test {
     font = platform::Font::Open(backend);
     platform::Engine& engine = world.Engine();
     platform::RenderWorld::Of(engine).SetTextFont(font.get());
+    // Pictures take their own sizes in layout groups: they are loaded as a drawing run loads them.
+    const std::filesystem::path assets = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
+    sprites = std::make_unique<platform::SpriteAtlas>(backend, platform::SpriteAtlasOptions{100, 0.05f});
+    sprites->LoadFolder(assets / "sprites");
+    platform::RenderWorld::Of(engine).SetSprites(sprites.get());
     platform::Registry registry;
     scene::GameScene::RegisterAll(registry);
-    const std::filesystem::path assets = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
     platform::DesignerData::Load(engine, registry, assets, "assets", [&engine](platform::SettingsStore& s) {
       platform::PhysicsWorld::Of(engine).GetLayers().Configure(s.Get<platform::PhysicsSetup>().ToLayerSetup());
       if (const auto* render = s.Find<platform::RenderSetup>())
@@ -145,6 +150,7 @@ class ButtonLayoutTest : public ::testing::Test {
   ~ButtonLayoutTest() override {
     platform::ui::UiSystem::Of(world.Engine()).SetContentSize(std::nullopt);
     platform::RenderWorld::Of(world.Engine()).SetTextFont(nullptr);
+    platform::RenderWorld::Of(world.Engine()).SetSprites(nullptr);
   }
 
   // What is wrong with the texts of the object's tree now, at every scale: a text wider or
@@ -162,8 +168,8 @@ class ButtonLayoutTest : public ::testing::Test {
       Collect(root, images);
       for (Text* text : texts) {
         if (text->GetText().empty()) continue;
-        const std::string what = "\"" + text->GetText() + "\" (" + text->Object().Name() + " of " + root.Name() +
-                                 ", " + state + ", scale " + std::to_string(scale) + ")";
+        const std::string what = "\"" + text->GetText() + "\" (" + text->Object().Name() + " of " + root.Name() + ", " +
+                                 state + ", scale " + std::to_string(scale) + ")";
         const std::optional<Rect> drawn = text->DrawnRect();
         ASSERT_TRUE(drawn.has_value()) << "the font is loaded";
         const RectTransform& place = text->GetRectTransform();
@@ -197,6 +203,7 @@ class ButtonLayoutTest : public ::testing::Test {
   FixedItem fixed;  // outlives the button it is bound to
   testing_support::TestWorld world;
   std::unique_ptr<platform::Font> font;
+  std::unique_ptr<platform::SpriteAtlas> sprites;
   ButtonsRowController* row = nullptr;
   std::set<std::string> problems;
 };
