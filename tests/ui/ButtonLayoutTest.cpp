@@ -247,6 +247,12 @@ TEST_F(ButtonLayoutTest, EveryButtonsTextsFitAtEveryLevelOfItsTable) {
     world.RunFor(1.5);  // buttons that came in finish their slide
   }
   EXPECT_FALSE(going) << "every table reaches its last level";
+  // At its last level ("最大") a button shows no price picture, whatever its table.
+  for (ButtonBase* b : row->AllButtons()) {
+    if (!b->Object().ActiveInHierarchy() || b->GetListItem()->IsAvailable()) continue;
+    const SceneObject* coin = b->Object().FindChild("Buy")->FindChild("Price")->FindChild("Coin");
+    EXPECT_FALSE(coin->ActiveSelf()) << b->Object().Name() << " at " << b->GetListItem()->LevelText();
+  }
   EXPECT_EQ(walked.size(), row->AllButtons().size()) << "every button of the row came in";
   ExpectNoProblems();
 }
