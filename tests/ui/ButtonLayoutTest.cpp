@@ -319,4 +319,22 @@ TEST_F(ButtonLayoutTest, TheMoneyCounterReadsOnItsPlateAtEveryAmount) {
   ExpectNoProblems();
 }
 
+// A coin flying to the counter stays smaller than the counter's own coin, so it never hides the
+// machine it flies over.
+TEST_F(ButtonLayoutTest, AFlyingCoinIsNeverLargerThanTheCountersCoin) {
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  SceneObject& interface = *world.Engine().GetScene().Find("Interface");
+  const float counterCoin = RectTransform::Of(*interface.FindChild("Money Display")->FindChild("Coin"))->WorldRect().Width();
+  GameData::IncreaseMoney(25, MoneyType::Money, platform::Vector3{0, 0, 0}, 0, true);
+  float largest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Step();
+    for (std::size_t i = 0; i < interface.ChildCount(); ++i)
+      if (SceneObject& o = interface.Child(i); o.Name() == "Money" && o.ActiveSelf())
+        largest = std::max(largest, RectTransform::Of(o)->WorldRect().Width());
+  }
+  EXPECT_GT(largest, 0) << "a coin flew";
+  EXPECT_LE(largest, counterCoin);
+}
+
 }  // namespace
