@@ -27,8 +27,7 @@ struct Padding {
 // children, the row as a whole aligned by childAlignment (a TextAnchor: upper/middle/lower,
 // left/center/right). With controlChildWidth / controlChildHeight a child takes its preferred size
 // on that axis (its LayoutElement's, else a text's measured size or a picture's own size), else it
-// keeps its size. A group
-// owns its children's anchors (upper left) and positions.
+// keeps its size. A group owns its children's anchors (upper left) and positions.
 class LayoutGroup : public Component {
  public:
   const Padding& GetPadding() const { return padding; }
