@@ -710,6 +710,15 @@ TEST_F(BottomListGameSceneTest, ABuyButtonShowsWhetherItCanBeBoughtIsPressedAndA
   EXPECT_FLOAT_EQ(icon.GetTransform().LocalScale().x, 1);
   EXPECT_EQ(face.OverrideSprite(), "ui_buy_button_disabled") << "the money is spent";
   EXPECT_NE(picture.SpriteName(), "ui_unlock") << "opened";
+
+  // The next purchase flashes again: the faded flash is not left switched off.
+  GameData::SetMoney(item.CurrentLevelUpgrade().PriceOfLevelUp(), MoneyType::Money);
+  world.Step();
+  buy.OnClick().Raise();
+  world.Step();
+  const auto* again = flash.GetComponent<platform::ui::Image>();
+  EXPECT_TRUE(again->IsActiveAndEnabled());
+  EXPECT_GT(again->GetColor().a, 0.3f);
 }
 
 TEST(BottomListSprites, EverySpriteTheListNamesHasItsFile) {
