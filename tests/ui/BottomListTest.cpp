@@ -602,7 +602,7 @@ TEST_F(BottomListGameSceneTest, TheGamesTabsFillTheRowAndItsFirstOreTypeCanBeBou
     if (b->GetListItem()->PriceText().empty()) continue;
     const auto& buy = *b->UpgradeButtonControl()->Object().GetComponent<platform::ui::RectTransform>();
     const auto& picture = *buy.Object().FindChild("Picture")->GetComponent<platform::ui::RectTransform>();
-    EXPECT_EQ(picture.AnchoredPosition(), (Vector2{6, 1})) << b->Object().Name();
+    EXPECT_EQ(picture.AnchoredPosition(), (Vector2{4, 1})) << b->Object().Name();
     const platform::Rect p = picture.WorldRect();
     const platform::Rect r = buy.WorldRect();
     EXPECT_TRUE(p.xMin >= r.xMin && p.xMax <= r.Center().x && p.yMin >= r.yMin && p.yMax <= r.yMax)
@@ -668,6 +668,65 @@ TEST_F(BottomListGameSceneTest, EveryKindOfPurchaseChangesTheMachineAtOnce) {
   press->PressCrush.Subscribe([&](float f) { struck = f; });
   ASSERT_TRUE(world.RunUntil([&] { return struck != 0; }, 5));
   EXPECT_FLOAT_EQ(struck, force);
+}
+
+// The buy button reads at a glance: grey while its item cannot be bought, its own green when it
+// can, pressed while held; a not-opened item shows the unlock picture beside its price and is
+// bought like any other, and the purchase flashes the button and pops the item's picture.
+TEST_F(BottomListGameSceneTest, ABuyButtonShowsWhetherItCanBeBoughtIsPressedAndAnswersThePurchase) {
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  ButtonBase* copper = nullptr;
+  for (ButtonBase* b : row->EnabledButtons())
+    if (b->GetListItem()->GetPrefsKey() == "piecesUpgrades1") copper = b;
+  ASSERT_NE(copper, nullptr) << "the second ore type, not opened yet";
+  auto& item = dynamic_cast<UI::ListItems::UpgradeListItem&>(*copper->GetListItem());
+  ASSERT_TRUE(item.IsLocked());
+  platform::ui::Button& buy = *copper->UpgradeButtonControl();
+  auto& face = *buy.Object().GetComponent<platform::ui::Image>();
+  auto& picture = *buy.Object().FindChild("Picture")->GetComponent<platform::ui::Image>();
+  SceneObject& flash = *copper->Object().FindChild("Flash");
+  SceneObject& icon = *copper->Object().FindChild("Icon");
+
+  GameData::SetMoney(0, MoneyType::Money);
+  world.Step();
+  EXPECT_EQ(face.OverrideSprite(), "ui_buy_button_disabled") << "greyed out";
+  EXPECT_EQ(picture.SpriteName(), "ui_unlock");
+  EXPECT_TRUE(picture.Object().ActiveInHierarchy());
+
+  const float price = item.CurrentLevelUpgrade().PriceOfLevelUp();
+  GameData::SetMoney(price, MoneyType::Money);
+  world.Step();
+  EXPECT_EQ(face.OverrideSprite(), "") << "its own picture while it can be bought";
+  EXPECT_EQ(picture.SpriteName(), "ui_unlock") << "affordable and not opened: unlock for this price";
+
+  const platform::Rect r = buy.Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  const Vector2 at = r.Center();
+  auto& events = platform::ui::UiSystem::Of(world.Engine()).Events();
+  events.PointerDown(at);
+  world.Step();
+  EXPECT_EQ(face.OverrideSprite(), "ui_buy_button_pressed");
+  EXPECT_FALSE(flash.ActiveSelf());
+  events.PointerUp(at);
+  world.Step();
+  ASSERT_EQ(item.CurrentLevelUpgrade().Level(), 1) << "bought";
+  EXPECT_TRUE(flash.ActiveSelf()) << "the purchase flashes the button";
+  EXPECT_GT(flash.GetComponent<platform::ui::Image>()->GetColor().a, 0.3f);
+  world.RunFor(0.05);
+  EXPECT_GT(icon.GetTransform().LocalScale().x, 1.1f) << "and pops the item's picture";
+  world.RunFor(0.5);
+  EXPECT_FALSE(flash.ActiveSelf()) << "briefly";
+  EXPECT_FLOAT_EQ(icon.GetTransform().LocalScale().x, 1);
+  EXPECT_EQ(face.OverrideSprite(), "ui_buy_button_disabled") << "the money is spent";
+  EXPECT_NE(picture.SpriteName(), "ui_unlock") << "opened";
+
+  // The next purchase flashes again: the faded flash is not left switched off.
+  GameData::SetMoney(item.CurrentLevelUpgrade().PriceOfLevelUp(), MoneyType::Money);
+  world.Step();
+  buy.OnClick().Raise();
+  world.Step();
+  const auto* again = flash.GetComponent<platform::ui::Image>();
+  EXPECT_TRUE(again->IsActiveAndEnabled());
+  EXPECT_GT(again->GetColor().a, 0.3f);
 }
 
 TEST(BottomListSprites, EverySpriteTheListNamesHasItsFile) {

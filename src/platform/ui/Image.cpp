@@ -44,16 +44,24 @@ void Image::SetSprite(std::string_view name) {
   warnedMissing = false;
 }
 
+void Image::SetOverrideSprite(std::string_view name) {
+  if (overrideSprite == name) return;
+  overrideSprite.assign(name);
+  resolved = nullptr;
+  warnedMissing = false;
+}
+
 const Sprite* Image::GetSprite() const {
   // The name is compared each time so a field written directly (loader, template copy) is seen.
-  if (resolved && resolved->name == sprite) return resolved;
+  const std::string& name = Shown();
+  if (resolved && resolved->name == name) return resolved;
   resolved = nullptr;
-  if (sprite.empty()) return nullptr;
+  if (name.empty()) return nullptr;
   const SpriteAtlas* atlas = RenderWorld::Of(GetEngine()).Sprites();
   if (!atlas) return nullptr;  // headless: nothing is loaded, nothing is missing
-  resolved = atlas->Find(sprite);
+  resolved = atlas->Find(name);
   if (!resolved && !warnedMissing) {
-    Log::Error("Image on \"{}\": no sprite \"{}\".", Object().Name(), sprite);
+    Log::Error("Image on \"{}\": no sprite \"{}\".", Object().Name(), name);
     warnedMissing = true;
   }
   return resolved;
@@ -84,7 +92,7 @@ std::optional<TextureId> Image::BatchTexture() const {
 
 void Image::Populate(UiBatch& batch, const GraphicDraw& draw) {
   const Sprite* s = GetSprite();
-  if (!sprite.empty() && !s) return;  // a missing picture draws nothing rather than a white block
+  if (!Shown().empty() && !s) return;  // a missing picture draws nothing rather than a white block
   const TextureId texture = s ? s->texture : 0;
   platform::Rect r = draw.rect;
   if (preserveAspect && s && s->pixels.width > 0 && s->pixels.height > 0 && r.Width() > 0 && r.Height() > 0) {

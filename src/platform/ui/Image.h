@@ -39,6 +39,10 @@ class Image final : public Graphic {
 
   const std::string& SpriteName() const { return sprite; }
   void SetSprite(std::string_view name);  // empty: a plain rectangle
+  // Drawn instead of the sprite while not empty (a control's picture for its state), so the
+  // designed sprite is kept.
+  const std::string& OverrideSprite() const { return overrideSprite; }
+  void SetOverrideSprite(std::string_view name);
   const Sprite* GetSprite() const;        // null when absent or not loaded (headless)
   // The sprite's own size in canvas units; zero without a loaded sprite.
   Vector2 SpriteSize() const;
@@ -65,7 +69,10 @@ class Image final : public Graphic {
  private:
   void PopulateRadial(UiBatch& batch, const GraphicDraw& draw, const platform::Rect& r, TextureId texture);
 
+  const std::string& Shown() const { return overrideSprite.empty() ? sprite : overrideSprite; }
+
   std::string sprite;
+  std::string overrideSprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   FillOrigin fillOrigin = FillOrigin::Bottom;

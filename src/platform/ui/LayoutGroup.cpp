@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform::ui {
@@ -32,7 +33,13 @@ void LayoutGroup::Arrange(const platform::Rect& rect) {
   const auto childSize = [&](RectTransform& child) {
     Vector2 size = child.RectIn(rect).Size();
     if (controlChildWidth || controlChildHeight) {
-      const Vector2 preferred = child.graphic ? child.graphic->PreferredSize() : Vector2{-1, -1};
+      Vector2 preferred = child.graphic ? child.graphic->PreferredSize() : Vector2{-1, -1};
+      if (const LayoutElement* element = child.Object().GetComponent<LayoutElement>();
+          element && element->IsActiveAndEnabled()) {
+        const Vector2 asked = element->PreferredSize();
+        if (asked.x >= 0) preferred.x = asked.x;
+        if (asked.y >= 0) preferred.y = asked.y;
+      }
       if (controlChildWidth && preferred.x >= 0) size.x = preferred.x;
       if (controlChildHeight && preferred.y >= 0) size.y = preferred.y;
     }

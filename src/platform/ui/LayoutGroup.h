@@ -26,8 +26,8 @@ struct Padding {
 // horizontal and vertical groups), at every layout: padding inside its rectangle, spacing between
 // children, the row as a whole aligned by childAlignment (a TextAnchor: upper/middle/lower,
 // left/center/right). With controlChildWidth / controlChildHeight a child takes its preferred size
-// on that axis (a text's measured size, a picture's own size), else it keeps its size. A group
-// owns its children's anchors (upper left) and positions.
+// on that axis (its LayoutElement's, else a text's measured size or a picture's own size), else it
+// keeps its size. A group owns its children's anchors (upper left) and positions.
 class LayoutGroup : public Component {
  public:
   const Padding& GetPadding() const { return padding; }

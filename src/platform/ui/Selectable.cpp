@@ -3,6 +3,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform::ui {
@@ -10,6 +11,8 @@ namespace platform::ui {
 void Selectable::SetInteractable(bool value) {
   interactable = value;
   if (!value) pressed = false;
+  // The look follows at once, not at the next layout: a tap's answer shows in its own frame.
+  if (IsActiveAndEnabled()) ApplyTint(IsInteractable());
 }
 
 bool Selectable::IsInteractable() const {
@@ -31,18 +34,32 @@ bool Selectable::Accepts(const PointerEvent& event) const {
 }
 
 void Selectable::OnPointerDown(const PointerEvent& event) {
-  if (Accepts(event)) pressed = true;
+  if (!Accepts(event)) return;
+  pressed = true;
+  ApplyTint(true);
 }
 
-void Selectable::OnPointerUp(const PointerEvent&) { pressed = false; }
+void Selectable::OnPointerUp(const PointerEvent&) {
+  pressed = false;
+  if (IsActiveAndEnabled()) ApplyTint(IsInteractable());
+}
+
+void Selectable::ShowSprite(Graphic& target, const std::string& name) const {
+  if (spriteState.pressedSprite.empty() && spriteState.disabledSprite.empty()) return;
+  if (auto* image = dynamic_cast<Image*>(&target)) image->SetOverrideSprite(name);
+}
 
 void Selectable::ApplyTint(bool groupsAllow) {
   Graphic* g = TargetGraphic();
   if (!g) return;
-  if (!interactable || !groupsAllow)
+  static const std::string none;
+  if (!interactable || !groupsAllow) {
     g->SetTint(colors.disabledColor);
-  else
+    ShowSprite(*g, spriteState.disabledSprite);
+  } else {
     g->SetTint(pressed ? colors.pressedColor : colors.normalColor);
+    ShowSprite(*g, pressed ? spriteState.pressedSprite : none);
+  }
 }
 
 void Selectable::OnEnable() {
@@ -53,7 +70,10 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
   pressed = false;
   if (RectTransform* r = RectTransform::Of(Object()); r && r->selectable == this) r->selectable = nullptr;
-  if (Graphic* g = TargetGraphic()) g->SetTint(colors.normalColor);
+  if (Graphic* g = TargetGraphic()) {
+    g->SetTint(colors.normalColor);
+    ShowSprite(*g, {});
+  }
 }
 
 }  // namespace platform::ui

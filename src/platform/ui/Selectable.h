@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 
+#include <string>
 #include <tuple>
 
 namespace platform::ui {
@@ -22,6 +23,19 @@ struct ColorBlock {
   static auto Fields() {
     return std::tuple{Field{"normalColor", &ColorBlock::normalColor}, Field{"pressedColor", &ColorBlock::pressedColor},
                       Field{"disabledColor", &ColorBlock::disabledColor}};
+  }
+};
+
+// The pictures a control's target image shows instead of its own while pressed and while it does
+// not react; empty: its own picture. A state reads at a glance when its colour cannot: a tint
+// darkens a green button but cannot make it grey.
+struct SpriteState {
+  std::string pressedSprite;
+  std::string disabledSprite;
+
+  static auto Fields() {
+    return std::tuple{Field{"pressedSprite", &SpriteState::pressedSprite},
+                      Field{"disabledSprite", &SpriteState::disabledSprite}};
   }
 };
 
@@ -41,6 +55,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
   void SetTargetGraphic(Graphic* graphic) { targetGraphic = graphic; }
   const ColorBlock& Colors() const { return colors; }
   void SetColors(const ColorBlock& value) { colors = value; }
+  const SpriteState& Sprites() const { return spriteState; }
+  void SetSprites(const SpriteState& value) { spriteState = value; }
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -51,19 +67,23 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
  protected:
   static auto SelectableFields() {
     return std::tuple{Field{"interactable", &Selectable::interactable},
-                      Field{"targetGraphic", &Selectable::targetGraphic}, Field{"colors", &Selectable::colors}};
+                      Field{"targetGraphic", &Selectable::targetGraphic}, Field{"colors", &Selectable::colors},
+                      Field{"spriteState", &Selectable::spriteState}};
   }
   // A press and release that should act: left button, interactable now.
   bool Accepts(const PointerEvent& event) const;
 
  private:
   friend class UiSystem;
-  // Colours the target graphic for its state; groupsAllow is what the canvas groups above say.
+  // Colours the target graphic for its state, and gives a target image the state's picture;
+  // groupsAllow is what the canvas groups above say.
   void ApplyTint(bool groupsAllow);
+  void ShowSprite(Graphic& target, const std::string& name) const;
 
   bool interactable = true;
   Handle<Graphic> targetGraphic;
   ColorBlock colors;
+  SpriteState spriteState;
   bool pressed = false;
 };
 

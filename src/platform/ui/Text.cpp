@@ -71,7 +71,7 @@ void Text::SetText(std::string_view value) {
   if (text != value) text.assign(value);
 }
 
-void Text::BreakLines(Font& font, int pixels, float wrapPixels) {
+void Text::BreakLines(Font& font, int pixels, float wrapPixels) const {
   lines.clear();
   const std::string_view all = text;
   const auto fits = [&](std::string_view s) {
@@ -163,38 +163,67 @@ Vector2 Text::PreferredSize() const {
   return measuredSize * unitsPerPixel;
 }
 
+Text::Placement Text::Place(Font& font, const platform::Rect& r, float rasterScale) const {
+  Placement p;
+  if (text.empty() || !(fontSize > 0)) return p;
+  const int pixels = static_cast<int>(std::lround(fontSize * rasterScale));
+  if (pixels < 1) return p;
+  p.unitsPerPixel = fontSize / static_cast<float>(pixels);
+  const float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? std::max(r.Width(), 0.0f) / p.unitsPerPixel : -1;
+  if (text != brokenText || pixels != brokenPixels || wrap != brokenWidth || horizontalOverflow != brokenOverflow ||
+      &font != brokenFont)
+    BreakLines(font, pixels, wrap);
+  if (lines.empty()) return p;
+
+  p.lineHeight = static_cast<float>(font.LineHeight(pixels)) * p.unitsPerPixel;
+  p.step = p.lineHeight * lineSpacing;
+  p.shown = lines.size();
+  if (verticalOverflow == VerticalOverflow::Truncate) {
+    p.shown = 0;
+    while (p.shown < lines.size() && p.step * static_cast<float>(p.shown) + p.lineHeight <= r.Height() + 0.5f)
+      ++p.shown;
+  }
+  if (p.shown == 0) return p;
+  const float block = p.step * static_cast<float>(p.shown - 1) + p.lineHeight;
+  p.top = r.yMax - (r.Height() - block) * Fraction(alignment, false);
+  p.across = Fraction(alignment, true);
+  return p;
+}
+
+std::optional<platform::Rect> Text::DrawnRect(float rasterScale) const {
+  Font* font = RenderWorld::Of(GetEngine()).TextFont();
+  if (!font) return std::nullopt;
+  if (!(rasterScale > 0)) {
+    const Canvas* canvas = GetRectTransform().RootCanvas();
+    rasterScale = canvas ? canvas->ScaleFactor() : 1.0f;
+  }
+  const platform::Rect r = GetRectTransform().GetRect();
+  const Placement p = Place(*font, r, rasterScale);
+  if (p.shown == 0) return platform::Rect{};
+  const int pixels = static_cast<int>(std::lround(fontSize * rasterScale));
+  float widest = 0;
+  for (std::size_t i = 0; i < p.shown; ++i)
+    widest = std::max(widest, static_cast<float>(font->Measure(lines[i], pixels).width) * p.unitsPerPixel);
+  const float x = r.xMin + (r.Width() - widest) * p.across;
+  const float bottom = p.top - p.step * static_cast<float>(p.shown - 1) - p.lineHeight;
+  return platform::Rect{x, bottom, x + widest, p.top};
+}
+
 void Text::Populate(UiBatch& batch, const GraphicDraw& draw) {
   Font* font = draw.world.TextFont();
-  if (!font || text.empty() || !(fontSize > 0)) return;
-  const int pixels = static_cast<int>(std::lround(fontSize * draw.rasterScale));
-  if (pixels < 1) return;
-  const float unitsPerPixel = fontSize / static_cast<float>(pixels);
+  if (!font) return;
   const platform::Rect& r = draw.rect;
-  const float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? std::max(r.Width(), 0.0f) / unitsPerPixel : -1;
-  if (text != brokenText || pixels != brokenPixels || wrap != brokenWidth || horizontalOverflow != brokenOverflow ||
-      font != brokenFont)
-    BreakLines(*font, pixels, wrap);
-  if (lines.empty()) return;
-
-  const float lineHeight = static_cast<float>(font->LineHeight(pixels)) * unitsPerPixel;
-  const float step = lineHeight * lineSpacing;
-  std::size_t shown = lines.size();
-  if (verticalOverflow == VerticalOverflow::Truncate) {
-    shown = 0;
-    while (shown < lines.size() && step * static_cast<float>(shown) + lineHeight <= r.Height() + 0.5f) ++shown;
-  }
-  if (shown == 0) return;
-  const float block = step * static_cast<float>(shown - 1) + lineHeight;
-  const float top = r.yMax - (r.Height() - block) * Fraction(alignment, false);
-  const float across = Fraction(alignment, true);
+  const Placement p = Place(*font, r, draw.rasterScale);
+  if (p.shown == 0) return;
+  const int pixels = static_cast<int>(std::lround(fontSize * draw.rasterScale));
   const Rgba8 color = Rgba8::From(draw.color);
-  for (std::size_t i = 0; i < shown; ++i) {
+  for (std::size_t i = 0; i < p.shown; ++i) {
     const TextImage image = font->Text(lines[i], pixels);
     if (!image.texture) continue;
-    const float w = static_cast<float>(image.size.width) * unitsPerPixel;
-    const float h = static_cast<float>(image.size.height) * unitsPerPixel;
-    const float x = r.xMin + (r.Width() - w) * across;
-    const float y1 = top - step * static_cast<float>(i);
+    const float w = static_cast<float>(image.size.width) * p.unitsPerPixel;
+    const float h = static_cast<float>(image.size.height) * p.unitsPerPixel;
+    const float x = r.xMin + (r.Width() - w) * p.across;
+    const float y1 = p.top - p.step * static_cast<float>(i);
     const float y0 = y1 - h;
     const Vector2 corners[4] = {draw.toScreen.Apply({x, y0}), draw.toScreen.Apply({x + w, y0}),
                                 draw.toScreen.Apply({x + w, y1}), draw.toScreen.Apply({x, y1})};

@@ -3,6 +3,7 @@
 #include "platform/data/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,10 +67,20 @@ class Text final : public Graphic {
   // One unbroken line's size (width of the widest line, height of all), canvas units; needs the
   // font, so {-1, -1} (no preference) headless.
   Vector2 PreferredSize() const override;
+  // The box the lines cover as they are drawn (widest line across, line heights down), in the
+  // rectangle's own units, rasterised at rasterScale pixels per canvas unit (0: the canvas's
+  // scale). Empty when nothing is drawn; nullopt without the font (headless).
+  std::optional<platform::Rect> DrawnRect(float rasterScale = 0) const;
   void Populate(UiBatch& batch, const GraphicDraw& draw) override;
 
  private:
-  void BreakLines(Font& font, int pixels, float wrapPixels);
+  // Where the shown lines go in rectangle r; shown 0: nothing fits or nothing to draw.
+  struct Placement {
+    std::size_t shown = 0;
+    float unitsPerPixel = 1, lineHeight = 0, step = 0, top = 0, across = 0;
+  };
+  Placement Place(Font& font, const platform::Rect& r, float rasterScale) const;
+  void BreakLines(Font& font, int pixels, float wrapPixels) const;
 
   std::string text;
   float fontSize = 28;
@@ -78,13 +89,13 @@ class Text final : public Graphic {
   VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
   float lineSpacing = 1;
 
-  // Line breaking is redone only when one of these changes.
-  std::vector<std::string> lines;
-  std::string brokenText;
-  int brokenPixels = 0;
-  float brokenWidth = -1;
-  HorizontalOverflow brokenOverflow = HorizontalOverflow::Wrap;
-  const Font* brokenFont = nullptr;
+  // Line breaking is redone only when one of these changes (a query may break them too).
+  mutable std::vector<std::string> lines;
+  mutable std::string brokenText;
+  mutable int brokenPixels = 0;
+  mutable float brokenWidth = -1;
+  mutable HorizontalOverflow brokenOverflow = HorizontalOverflow::Wrap;
+  mutable const Font* brokenFont = nullptr;
   // The preferred size, measured again only when the text, its raster size or the font change.
   mutable std::string measuredText;
   mutable int measuredPixels = 0;

@@ -8,6 +8,7 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputModule.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents(Registry& registry) {
   registry.AddComponent<RectMask>();
   registry.AddComponent<HorizontalLayoutGroup>();
   registry.AddComponent<VerticalLayoutGroup>();
+  registry.AddComponent<LayoutElement>();
   registry.AddComponent<InputModule>();
 }
 

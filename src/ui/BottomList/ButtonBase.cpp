@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/ListItem.h"
+#include "runtime/ColorAnimation.h"
+#include "runtime/ColorUtil.h"
 #include "runtime/MultipleCoroutine.h"
 #include "runtime/TransformUtils.h"
 #include "ui/BottomList/TabController.h"
@@ -18,11 +20,18 @@ namespace UI::BottomList::Buttons {
 using platform::Vector2;
 using platform::Vector3;
 using Utilities::TransformUtils;
+using Utilities::AlphaAnimation::ColorAnimation;
 
 namespace {
 constexpr float PulseScale = 1.1f;
 constexpr float PulseHalfTime = 0.2f;
 constexpr float PulseBackTime = 0.1f;
+// The purchase's answer: short enough to be over before the next tap of a quick player.
+constexpr float FlashAlpha = 0.6f;
+constexpr float FlashTime = 0.3f;
+constexpr float PopScale = 1.3f;
+constexpr float PopUpTime = 0.08f;
+constexpr float PopDownTime = 0.17f;
 }  // namespace
 
 ButtonBase::ButtonBase() = default;
@@ -40,6 +49,8 @@ void ButtonBase::Awake() {
     initialButtonImageAnchorMax = r.AnchorMax();
     initialButtonImagePivot = r.Pivot();
   }
+  if (const platform::ui::HorizontalLayoutGroup* prices = priceContainer.Get())
+    initialPricePadding = prices->GetPadding();
 }
 
 platform::ui::RectTransform& ButtonBase::ButtonRect() const { return platform::ui::RectTransform::Require(Object()); }
@@ -186,12 +197,30 @@ void ButtonBase::OnUpgradeButtonClick() {
   // The toolkit only clicks an interactable button; asking again keeps a stale state from buying.
   if (!(item.IsPurchasable() && item.IsAvailable() && !item.IsLevelLocked())) return;
   item.OnButtonClick();
+  ShowPurchase();
   Refresh();
   ButtonClick.Raise();
   // The item's ButtonClickSound plays here once the sound catalogue exists; a missing sound is
   // skipped, so playing nothing is right until then.
   SendWatchReward();
   item.SendWatchReward(Object().Name());
+}
+
+void ButtonBase::ShowPurchase() {
+  if (!IsActiveAndEnabled()) return;  // routines need a live button
+  if (platform::ui::Image* flash = purchaseFlash.Get()) {
+    flash->Object().SetActive(true);
+    flash->SetColor(Utilities::ColorUtil::SetAlpha(flash->GetColor(), FlashAlpha));
+    ColorAnimation::AnimateAlpha<platform::ui::Image>(*flash, 0.0f, FlashTime, [](platform::ui::Image* faded) {
+      if (faded) faded->Object().SetActive(false);
+    });
+  }
+  if (platform::ui::Image* picture = upgradeImage.Get(); picture && picture->Object().ActiveInHierarchy()) {
+    const platform::Handle<platform::SceneObject> target(&picture->Object());
+    TransformUtils::MoveScale(picture->Object(), {PopScale, PopScale, 1}, PopUpTime, [target] {
+      if (platform::SceneObject* o = target.Get()) TransformUtils::MoveScale(*o, {1, 1, 1}, PopDownTime);
+    });
+  }
 }
 
 void ButtonBase::OnDisable() {

@@ -34,7 +34,8 @@ namespace UI::BottomList::Buttons {
 // Refresh; a change is announced through ButtonStateChange, which the row animates.
 //
 // The button's own object carries a CanvasGroup (added when missing), so the row fades the whole
-// button in and out with one alpha.
+// button in and out with one alpha. A purchase shows on the button at once: purchaseFlash (an
+// inactive picture over the button) flashes and fades, and the item's picture pops.
 class ButtonBase : public platform::Component {
  public:
   static constexpr std::string_view TypeName = "ButtonBase";
@@ -82,7 +83,8 @@ class ButtonBase : public platform::Component {
                       Field{"upgradePrice", &ButtonBase::upgradePrice},
                       Field{"priceImage", &ButtonBase::priceImage},
                       Field{"upgradeButtonImage", &ButtonBase::upgradeButtonImage},
-                      Field{"upgradeImage", &ButtonBase::upgradeImage}};
+                      Field{"upgradeImage", &ButtonBase::upgradeImage},
+                      Field{"purchaseFlash", &ButtonBase::purchaseFlash}};
   }
 
   ButtonBase();
@@ -95,15 +97,19 @@ class ButtonBase : public platform::Component {
   platform::Handle<platform::ui::Image> priceImage;
   platform::Handle<platform::ui::Image> upgradeButtonImage;
   platform::Handle<platform::ui::Image> upgradeImage;
+  platform::Handle<platform::ui::Image> purchaseFlash;
 
   ListItems::ListItem* listItem = nullptr;
   platform::Handle<TabController> tabController;
+  // The price row's padding as designed: its left side keeps the room for the buy picture.
+  platform::ui::Padding initialPricePadding;
 
   // Sets a text when the handle points at one.
   static void SetText(const platform::Handle<platform::ui::Text>& text, std::string_view value);
 
  private:
   void OnUpgradeButtonClick();
+  void ShowPurchase();
   void UpdatePulse(bool tappable);
   void StopPulse(float backTime);
   void Unbind();

@@ -92,9 +92,14 @@ void UpgradeButton::Refresh() {
     pictureShown = !sprite.empty() && !IsTimerRunning() && item.IsAvailable();
     picture->Object().SetActive(pictureShown);
   }
-  if (platform::ui::HorizontalLayoutGroup* prices = priceContainer.Get())
+  if (platform::ui::HorizontalLayoutGroup* prices = priceContainer.Get()) {
     prices->SetChildAlignment(pictureShown ? platform::ui::TextAnchor::MiddleRight
                                            : platform::ui::TextAnchor::MiddleCenter);
+    // Without the picture the price stands in the middle of the button, not of the room beside it.
+    platform::ui::Padding padding = initialPricePadding;
+    if (!pictureShown) padding.left = padding.right;
+    prices->SetPadding(padding);
+  }
 }
 
 void UpgradeButton::ShowLock() {

@@ -9,6 +9,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -328,6 +329,32 @@ TEST_F(UiText, ALayoutGroupSizesTextsAndPicturesToTheirContent) {
   EXPECT_NEAR(label.WorldRect().Width(), textWidth, 1e-3f);
   EXPECT_NEAR(label.WorldRect().xMax, 85 - 100 - 4, 1e-3f);
   EXPECT_NEAR(label.Size().y, 20, 1e-3f) << "heights left alone";
+
+  // A layout element says the size the picture is shown at.
+  coin.Object().AddComponent<LayoutElement>().SetPreferredSize({10, -1});
+  scene.Step();
+  EXPECT_NEAR(coin.GetRectTransform().Size().x, 10, 1e-3f);
+  EXPECT_NEAR(label.WorldRect().xMax, 85 - 10 - 4, 1e-3f);
+}
+
+// The box a text reports is where its glyphs are drawn, also when it overflows its place.
+TEST_F(UiText, ATextsDrawnRectangleHoldsItsGlyphs) {
+  RectTransform& r = scene.Add("price", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {60, 80}, {30, 30});
+  Text& text = r.Object().AddComponent<Text>();
+  text.SetText("142.8K");
+  text.SetFontSize(16);
+  text.SetAlignment(TextAnchor::MiddleRight);
+  text.SetHorizontalOverflow(HorizontalOverflow::Overflow);
+  text.SetColor(Green);
+  scene.Step();
+  const std::optional<Rect> drawn = text.DrawnRect();
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_FLOAT_EQ(drawn->Width(), static_cast<float>(font->Text("142.8K", 16).size.width)) << "as rasterised";
+  EXPECT_FLOAT_EQ(drawn->xMax, 15) << "right-aligned in its place";
+  EXPECT_LT(drawn->xMin, -15) << "and running out of it on the left";
+  const Rect onScreen{drawn->xMin + 60, drawn->yMin + 80, drawn->xMax + 60, drawn->yMax + 80};
+  EXPECT_GT(Lit(onScreen, IsGreen), 40);
+  EXPECT_EQ(Lit({0, 0, 90, 160}, IsGreen), Lit(onScreen, IsGreen)) << "no glyph outside it";
 }
 
 }  // namespace

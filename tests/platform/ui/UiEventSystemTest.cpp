@@ -197,3 +197,46 @@ TEST_F(UiPointer, LosingTheWindowEndsThePressWithoutAClick) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// A button's image shows the picture of its state: its own, pressed, or not reacting; a button
+// without state pictures keeps its own throughout.
+TEST(UiButtonSprites, TheTargetImageShowsThePictureOfTheButtonsState) {
+  UiScene scene;
+  Image& image = scene.AddImage("buy", nullptr, {100, 800}, {120, 60});
+  image.SetSprite("buy");
+  Button& button = image.Object().AddComponent<Button>();
+  button.SetSprites({"buy_pressed", "buy_grey"});
+  Image& plain = scene.AddImage("plain", nullptr, {300, 800}, {120, 60});
+  plain.SetSprite("plain");
+  Button& plainButton = plain.Object().AddComponent<Button>();
+  scene.Step();
+  EXPECT_EQ(image.OverrideSprite(), "");
+
+  scene.ui.Events().PointerDown({100, 800});
+  scene.Step();
+  EXPECT_EQ(image.OverrideSprite(), "buy_pressed");
+  scene.ui.Events().PointerUp({100, 800});
+  scene.Step();
+  EXPECT_EQ(image.OverrideSprite(), "");
+
+  button.SetInteractable(false);
+  plainButton.SetInteractable(false);
+  scene.Step();
+  EXPECT_EQ(image.OverrideSprite(), "buy_grey");
+  EXPECT_EQ(image.SpriteName(), "buy") << "the designed picture is kept";
+  EXPECT_EQ(plain.OverrideSprite(), "");
+  button.SetInteractable(true);
+  scene.Step();
+  EXPECT_EQ(image.OverrideSprite(), "");
+
+  button.SetInteractable(false);
+  scene.Step();
+  button.SetEnabled(false);
+  EXPECT_EQ(image.OverrideSprite(), "") << "a switched-off control lets its image be";
+}
+
+}  // namespace
+}  // namespace ui_test
