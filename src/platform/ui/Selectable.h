@@ -34,8 +34,8 @@ struct SpriteState {
   std::string disabledSprite;
 
   static auto Fields() {
-    return std::tuple{Field{"pressedSprite", &SpriteState::pressedSprite},
-                      Field{"disabledSprite", &SpriteState::disabledSprite}};
+    return std::tuple{Field{"pressedSprite", &SpriteState::pressedSprite, FieldUse::Sprite},
+                      Field{"disabledSprite", &SpriteState::disabledSprite, FieldUse::Sprite}};
   }
 };
 
