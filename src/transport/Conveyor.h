@@ -30,7 +30,7 @@ class Collider;
 class DataIssues;
 class PhysicsBody;
 class SceneObject;
-struct Collision;
+class Collision;
 }  // namespace platform
 namespace Settings::UI::Tabs {
 class UpgradeSettings;
