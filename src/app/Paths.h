@@ -24,8 +24,9 @@ class Paths {
   static std::optional<std::filesystem::path> StateFolder();  // log
   static std::optional<std::filesystem::path> ConfigFolder();  // preferences
 
-  // The assets/ folder next to the executable or in its parent (build/oreworks finds
-  // ../assets), else the current directory's assets/ (which may not exist).
+  // The assets/ folder next to the executable, in its parent or in its grandparent
+  // (build/release/oreworks finds ../../assets), else the current directory's assets/ (which
+  // may not exist).
   static std::filesystem::path FindAssets(const std::filesystem::path& executable,
                                           const std::filesystem::path& currentDirectory);
   // This process's executable; argv0 when the system cannot say.

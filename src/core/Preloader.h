@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/RateWindow.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/ui/Image.h"
-#include "ui/RateWindow.h"
 
 #include <string_view>
 #include <tuple>

@@ -1,11 +1,11 @@
 #include "core/ReviewGameController.h"
 
 #include "core/GameData.h"
+#include "core/RateWindow.h"
 #include "platform/Engine.h"
 #include "platform/Handle.h"
 #include "platform/Log.h"
 #include "runtime/CoroutineUtils.h"
-#include "ui/RateWindow.h"
 
 #include <stdexcept>
 

@@ -482,7 +482,7 @@ Piece* PiecesController::CreatePiece(Piece& pieceTemplate, const platform::Mater
   });
   // A smallest piece landing on the pile on the belt joins the belt's layer, so it rides on.
   piece->SmallestPieceTouchedConveyorPiece.Subscribe([belt = conveyor](Piece& p) {
-    if (::Conveyor* c = belt.Get()) c->OnSmallestPieceTouchedConveyorPiece(&p);
+    if (PieceBelt* c = belt.Get()) c->OnSmallestPieceTouchedConveyorPiece(&p);
   });
   piece->PieceDestroyed.Subscribe([self](Piece& p) {
     if (PiecesController* c = self.Get()) c->OnPieceDestroyed(p);
@@ -520,7 +520,6 @@ void PiecesController::OnPieceDestroyed(Piece& piece) {
 
 void PiecesController::OnPressCrush(float force) {
   ++PlayCounters::Of(GetEngine()).strikes;
-  // The empty strike's sound waits for the sound settings.
   if (currentActivePiecesUnderPressure.empty()) return;
   strikeSnapshot.assign(currentActivePiecesUnderPressure.begin(), currentActivePiecesUnderPressure.end());
   for (const auto& handle : strikeSnapshot) {

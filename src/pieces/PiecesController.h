@@ -1,20 +1,20 @@
 #pragma once
 
 #include "core/ISuspendable.h"
-#include "core/MoneyManager.h"
 #include "core/IncomeFactorEvents.h"
+#include "core/MoneyManager.h"
 #include "core/MoneyType.h"
+#include "pieces/FunnelController.h"
+#include "pieces/PieceBelt.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
-#include "pieces/FunnelController.h"
 #include "platform/data/SettingsAsset.h"
 #include "press/PressManager.h"
 #include "runtime/IEnumeratorUtils.h"
 #include "runtime/Reference.h"
-#include "transport/Conveyor.h"
 
 #include <array>
 #include <string_view>
@@ -169,7 +169,7 @@ class PiecesController : public platform::Component, public ISuspendable {
   platform::Handle<Press::PressManager> pressManager;
   platform::Handle<FunnelController> funnelController;
   platform::Handle<platform::SceneObject> bonusView;
-  platform::Handle<::Conveyor> conveyor;  // optional: the belt that collects the smallest pieces
+  platform::Handle<PieceBelt> conveyor;  // optional: the belt that collects the smallest pieces
   platform::Handle<MoneyManager> moneyManager;
   platform::Handle<platform::SceneObject> leftSpawnPosition;
   platform::Handle<platform::SceneObject> rightSpawnPosition;

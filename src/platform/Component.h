@@ -10,7 +10,7 @@ namespace platform {
 class SceneObject;
 class Engine;
 class Collider;
-struct Collision;
+class Collision;
 struct ComponentType;
 
 // Per-frame hooks a component type overrides; the engine ticks only those (opt-in ticking).

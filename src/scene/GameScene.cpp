@@ -3,6 +3,7 @@
 #include "core/DeleteAllData.h"
 #include "core/MoneyManager.h"
 #include "core/Preloader.h"
+#include "core/RateWindow.h"
 #include "core/GameSettings.h"
 #include "platform/data/DataError.h"
 #include "pieces/BordersController.h"
@@ -71,7 +72,6 @@
 #include "ui/BottomList/TabController.h"
 #include "ui/BottomList/UpgradeButton.h"
 #include "ui/MoneyController.h"
-#include "ui/RateWindow.h"
 
 #include <fmt/format.h>
 

@@ -154,8 +154,6 @@ void Conveyor::Start() { StartCoroutine(Layout()); }
 // ---- Layout
 
 platform::Routine Conveyor::Layout() {
-  // The running sound is taken from the catalogue here, and started when the belt plays it from
-  // the start, once the game has sounds; the hit sounds' entries are kept alongside.
   co_await platform::NextFrame{};
 
   const float screenWidth = ScreenWidthInUnits();
@@ -301,9 +299,6 @@ void Conveyor::FixedUpdate() {
     currentSpeed = std::max(currentSpeed - slowingDownSpeed * dt, defaultSpeed);
 
   const float applied = AppliedSpeed();
-  // The running sound's pitch follows the applied speed here, and the sound stops at a standstill
-  // and starts again when the belt moves, once the game has sounds.
-
   for (const platform::Handle<platform::PhysicsBody>& handle : rOnConveyor) {
     platform::PhysicsBody* body = handle.Get();
     body->SetVelocity({applied, body->Velocity().y, 0});
@@ -320,7 +315,6 @@ void Conveyor::OnConveyorContact(const platform::Collision& collision) {
   if (!body) return;
   if (piecesOnConveyorLayer >= 0) body->Object().SetLayer(piecesOnConveyorLayer);
   if (!Carries(*body)) rOnConveyor.emplace_back(body);
-  // A body that sounds its landing (ore, bars) plays its hit sound here, once the game has sounds.
 }
 
 void Conveyor::OnSmallestPieceTouchedConveyorPiece(Game::Pieces::Piece* piece) {

@@ -2,6 +2,7 @@
 
 #include "core/ISuspendable.h"
 #include "core/MoneyManager.h"
+#include "pieces/PieceBelt.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
@@ -30,16 +31,11 @@ class Collider;
 class DataIssues;
 class PhysicsBody;
 class SceneObject;
-struct Collision;
+class Collision;
 }  // namespace platform
 namespace Settings::UI::Tabs {
 class UpgradeSettings;
 }
-namespace Game {
-namespace Pieces {
-class Piece;
-}
-}  // namespace Game
 
 // The belt along the bottom of a game screen. Every body that touches its collider is captured
 // and, every physics step, driven right at the belt's speed, which ramps up while many bodies
@@ -49,7 +45,7 @@ class Piece;
 //
 // The belt's own sprite is stretched over the camera's width; its collider may sit on another
 // object, whose contacts are then forwarded by a CollisionEvent put there.
-class Conveyor : public platform::Component,
+class Conveyor : public Game::Pieces::PieceBelt,
                  public Game::ISuspendable,
                  public Game::GameScreen::IGameScreenComponent {
  public:
@@ -98,7 +94,7 @@ class Conveyor : public platform::Component,
 
   // A smallest piece landed on a piece already riding: it gets the belt's layer, but only touching
   // the belt itself captures it. Null is ignored.
-  void OnSmallestPieceTouchedConveyorPiece(Game::Pieces::Piece* piece);
+  void OnSmallestPieceTouchedConveyorPiece(Game::Pieces::Piece* piece) override;
 
   // The tubes' back-pressure (first belt only): ramp the pace to 0, or back to 1, over 0.15 s.
   // A repeat is ignored; a call during the other's ramp turns it around from where it got.

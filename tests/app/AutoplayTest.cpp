@@ -13,6 +13,7 @@
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
 #include "support/ProgramProcess.h"
+#include "support/Sanitizers.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
 // of more than 4 minutes through the first 45, and the second screen's unlock affordable after
 // 25 to 40 minutes. Changing a price table or a machine's speed can break this.
 TEST(Autoplay, TheFirstScreensBalanceKeepsItsPacingThroughTheFirst45Minutes) {
-#if defined(__SANITIZE_ADDRESS__)
+#if OREWORKS_ASAN
   // This checks designer data, not memory: the shorter run above covers the player under the
   // sanitizers, where these 45 game minutes take well over a minute.
   GTEST_SKIP() << "the release build checks the balance";

@@ -4,6 +4,7 @@
 
 #include "core/GameData.h"
 #include "core/GameSettings.h"
+#include "core/RateWindow.h"
 #include "core/ReviewGameController.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SceneObject.h"
@@ -18,7 +19,6 @@
 #include "runtime/ObjectPool.h"
 #include "support/AssetsFolder.h"
 #include "support/TestWorld.h"
-#include "ui/RateWindow.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>

@@ -23,6 +23,7 @@ struct BadData {
   const char* where;  // the start of the line: file and path
   const char* why;
 };
+void PrintTo(const BadData& data, std::ostream* out) { *out << data.name; }
 
 const std::string kOwnedRows = R"("upgrades": [{"level": 1, "priceOfLevelUp": 1, "value": 100}])";
 

@@ -163,6 +163,8 @@ bool DropPrivileges() {
 // before the second round of checks, so they also cover what reached the file.
 
 enum class Backing { Memory, File };
+const char* Name(Backing backing) { return backing == Backing::Memory ? "Memory" : "File"; }
+void PrintTo(Backing backing, std::ostream* out) { *out << Name(backing); }
 
 class KeyValueStoreSemantics : public ::testing::TestWithParam<Backing> {
  protected:
@@ -181,7 +183,7 @@ class KeyValueStoreSemantics : public ::testing::TestWithParam<Backing> {
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyValueStore, KeyValueStoreSemantics, ::testing::Values(Backing::Memory, Backing::File),
-                         [](const auto& info) { return info.param == Backing::Memory ? "Memory" : "File"; });
+                         [](const auto& info) { return std::string(Name(info.param)); });
 
 TEST_P(KeyValueStoreSemantics, TypesDefaultsAndMismatches) {
   using Write = std::function<void(KeyValueStore&, std::string_view)>;

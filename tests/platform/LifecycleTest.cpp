@@ -157,9 +157,8 @@ TEST_F(Lifecycle, DestroyDuringUpdateWaitsAndHandlesGoStale) {
   EXPECT_EQ(engine.GetScene().Find("Victim"), nullptr);
 }
 
-struct Idle : Component {
-  static constexpr std::string_view TypeName = "Idle";
-};
+// Overrides no hook, so the engine must tick it nowhere.
+struct Idle : Component {};
 
 TEST_F(Lifecycle, IdleComponentsAreNotTicked) {
   static_assert(detail::HookMask<Idle>() == 0);

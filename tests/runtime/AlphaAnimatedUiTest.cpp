@@ -28,6 +28,7 @@ struct Kind {
   const char* name;
   std::function<Renderable&(SceneObject&)> make;
 };
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
 class AlphaAnimatedUiTest : public ::testing::TestWithParam<Kind> {
  protected:

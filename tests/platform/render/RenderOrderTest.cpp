@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -22,6 +26,22 @@ struct OrderCase {
   Placement blue;
   Color onTop;
 };
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.what; }
+
+// "a later layer wins" reads ALaterLayerWins in the test's name.
+std::string CaseName(const ::testing::TestParamInfo<OrderCase>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char* p = info.param.what; *p; ++p) {
+    if (!std::isalnum(static_cast<unsigned char>(*p))) {
+      wordStart = true;
+      continue;
+    }
+    name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+    wordStart = false;
+  }
+  return name;
+}
 
 class RenderOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -50,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"the nearer one wins on equal order", {"Default", 0, -1}, {"Default", 0, 1}, Red},
         OrderCase{"the farther one is drawn first", {"Default", 0, 3}, {"Default", 0, 2}, Blue},
         OrderCase{"ties keep the enable order", {"Default", 0, 0}, {"Default", 0, 0}, Blue}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    CaseName);
 
 TEST(RenderOrderLayers, UnknownLayerDrawsOnTheFirstAndRefusedListsChangeNothing) {
   RenderScene scene;

@@ -1,13 +1,15 @@
 // The window without a real display: the clear refusal, and SDL's offscreen driver.
 #include "platform/render/Window.h"
 
+#include "support/Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if OREWORKS_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -17,7 +19,7 @@ namespace {
 // SDL's video drivers (their graphics libraries) and its D-Bus connection keep allocations for
 // the life of the process; under the leak checker they are not this code's to answer for.
 struct LibraryAllocations {
-#if defined(__SANITIZE_ADDRESS__)
+#if OREWORKS_ASAN
   LibraryAllocations() { __lsan_disable(); }
   ~LibraryAllocations() { __lsan_enable(); }
 #endif

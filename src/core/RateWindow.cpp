@@ -1,4 +1,4 @@
-#include "ui/RateWindow.h"
+#include "core/RateWindow.h"
 
 #include "platform/Log.h"
 #include "platform/OpenAddress.h"

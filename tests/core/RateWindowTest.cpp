@@ -1,6 +1,6 @@
 // The rate window: shown, it fades in and listens to its buttons; closed, it lets them go at
 // once and switches off when the fade-out ends. The store page goes only through OpenAddress.
-#include "ui/RateWindow.h"
+#include "core/RateWindow.h"
 
 #include "platform/OpenAddress.h"
 #include "platform/SceneObject.h"

@@ -1,0 +1,131 @@
+"""The build's own checks, run against small trees made for each test."""
+
+import json
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTS = pathlib.Path(__file__).resolve().parents[2] / "scripts"
+
+TABLE = """\
+# src
+
+## Which folder may include which
+
+| folder | may include |
+|---|---|
+| `ui/` | `core/` `platform/` |
+| `core/` | `platform/` |
+| `platform/` | nothing |
+"""
+
+
+def write(root, files):
+    for name, text in files.items():
+        path = root / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True, check=False)
+
+
+class CheckIncludes(unittest.TestCase):
+    def check(self, files):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            write(root, files)
+            return run(sys.executable, str(SCRIPTS / "check-includes"), str(root))
+
+    def test_includes_down_the_table_pass(self):
+        result = self.check({
+            "src/README.md": TABLE,
+            "src/ui/Window.h": '#include "core/Data.h"\n#include "ui/Other.h"\n#include "Beside.h"\n',
+            "src/core/Data.h": '#include "platform/Log.h"\n#include <vector>\n',
+            "src/platform/Log.h": "#pragma once\n",
+        })
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_each_include_up_the_table_is_named_with_its_file_and_line(self):
+        result = self.check({
+            "src/README.md": TABLE,
+            "src/ui/Window.h": '#include "core/Data.h"\n',
+            "src/core/Data.h": '#pragma once\n#include "ui/Window.h"\n',
+            "src/core/deep/Data.cpp": '  #  include "ui/Window.h"\n#include "../ui/Window.h"\n',
+            "src/platform/Log.h": '#include "audio/Sound.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        for line in [
+            'src/core/Data.h:2: #include "ui/Window.h": core/ may not include ui/',
+            'src/core/deep/Data.cpp:1: #  include "ui/Window.h": core/ may not include ui/',
+            'src/core/deep/Data.cpp:2: #include "../ui/Window.h": name the folder from src/',
+            'src/platform/Log.h:1: #include "audio/Sound.h": audio/ is not a folder of src/',
+        ]:
+            self.assertIn(line, result.stderr)
+
+    def test_a_table_that_is_wrong_about_the_folders_fails(self):
+        table = TABLE.replace("| `core/` | `platform/` |", "| `core/` | `ui/` `platform/` `audio/` |")
+        result = self.check({"src/README.md": table, "src/ui/A.h": "", "src/core/A.h": "", "src/platform/A.h": "",
+                             "src/host/A.h": ""})
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("src/host/ has no row in the table", result.stderr)
+        self.assertIn("the table names audio/, which is not a folder of src/", result.stderr)
+        self.assertIn("the table lets folders include each other: core -> ui -> core", result.stderr)
+
+    def test_the_repository_follows_its_table(self):
+        result = run(sys.executable, str(SCRIPTS / "check-includes"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+# A stand-in for a Google Benchmark program: writes its JSON report where --benchmark_out says,
+# with the runs given here, and exits with the given code.
+FAKE_BENCHMARK = """\
+#!{python}
+import json, sys
+out = next(a.split("=", 1)[1] for a in sys.argv if a.startswith("--benchmark_out="))
+json.dump({{"benchmarks": json.loads({runs})}}, open(out, "w"))
+print("ran", sys.argv[0])
+sys.exit({code})
+"""
+
+
+class RunBenchmarks(unittest.TestCase):
+    def run_folder(self, programs):
+        with tempfile.TemporaryDirectory() as folder:
+            for name, (runs, code) in programs.items():
+                path = pathlib.Path(folder) / name
+                path.write_text(FAKE_BENCHMARK.format(python=sys.executable, runs=repr(json.dumps(runs)), code=code))
+                path.chmod(0o755)
+            return run(str(SCRIPTS / "run-benchmarks"), folder)
+
+    def test_every_program_runs_when_all_pass(self):
+        result = self.run_folder({"bench_A": ([{"name": "A"}], 0), "bench_B": ([{"name": "B"}], 0)})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout, r"ran \S*/bench_A\n(.*\n)*ran \S*/bench_B\n")
+
+    def test_it_stops_at_a_program_that_fails(self):
+        result = self.run_folder({"bench_A": ([], 134), "bench_B": ([{"name": "B"}], 0)})
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("bench_A failed", result.stderr)
+        self.assertNotIn("bench_B", result.stdout)
+
+    def test_it_stops_at_a_benchmark_that_reports_an_error_with_exit_code_0(self):
+        runs = [{"name": "Fine"}, {"name": "Store", "error_occurred": True, "error_message": "cannot open"}]
+        result = self.run_folder({"bench_A": (runs, 0), "bench_B": ([{"name": "B"}], 0)})
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("error in Store: cannot open", result.stderr)
+        self.assertIn("bench_A reported an error", result.stderr)
+        self.assertNotIn("bench_B", result.stdout)
+
+    def test_an_empty_folder_is_an_error(self):
+        with tempfile.TemporaryDirectory() as folder:
+            result = run(str(SCRIPTS / "run-benchmarks"), folder)
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("no benchmark programs", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
