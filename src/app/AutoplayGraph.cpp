@@ -36,8 +36,8 @@ void Segment(RenderBackend& backend, float xa, float ya, float xb, float yb, flo
   const float length = std::sqrt(dx * dx + dy * dy);
   if (length < 1e-3f) return;
   const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
-  const Vertex v[4] = {{xa + nx, ya + ny, color}, {xb + nx, yb + ny, color}, {xb - nx, yb - ny, color},
-                       {xa - nx, ya - ny, color}};
+  const Vertex v[4] = {
+      {xa + nx, ya + ny, color}, {xb + nx, yb + ny, color}, {xb - nx, yb - ny, color}, {xa - nx, ya - ny, color}};
   const int i[6] = {0, 1, 2, 0, 2, 3};
   backend.DrawGeometry(0, v, i);
 }
@@ -116,9 +116,9 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
     if (waits.size() <= 400) Quad(backend, 0, x - dot, y - dot, x + dot, y + dot, Line);
   }
 
-  const std::string title =
-      waits.empty() ? std::string("Autoplay: no purchases yet")
-                    : fmt::format("Autoplay: {} purchases, longest wait {:.1f} s", waits.size(), longest);
+  const std::string title = waits.empty()
+                                ? std::string("Autoplay: no purchases yet")
+                                : fmt::format("Autoplay: {} purchases, longest wait {:.1f} s", waits.size(), longest);
   Text(backend, font, title, textSize + 4, rect.x + w / 2, rect.y + textSize * 0.4f, 0.5f, 0, Label);
   Text(backend, font, "seconds since the previous purchase", textSize, left, top - textSize * 0.7f, 0, 1, Label);
   Text(backend, font, "purchase number", textSize, (left + right) / 2, rect.y + h - textSize * 0.6f, 0.5f, 1, Label);

@@ -20,8 +20,8 @@ class Paths {
   static std::optional<std::filesystem::path> UserFolder(const char* xdgValue, const char* home,
                                                          std::string_view homeFallback);
   // From this process's environment (HOME, or the password database when HOME is unset).
-  static std::optional<std::filesystem::path> DataFolder();   // progress
-  static std::optional<std::filesystem::path> StateFolder();  // log
+  static std::optional<std::filesystem::path> DataFolder();    // progress
+  static std::optional<std::filesystem::path> StateFolder();   // log
   static std::optional<std::filesystem::path> ConfigFolder();  // preferences
 
   // The assets/ folder next to the executable, in its parent or in its grandparent

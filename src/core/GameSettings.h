@@ -19,9 +19,9 @@ class GameSettings : public platform::SettingsAsset {
 
   // The designer actions: nothing in the game calls them; designers and testers reach them
   // from the command line (--designer).
-  void AddMoney() const;    // credits `money` with experience
-  void SetLevel() const;    // sets the player level to `level`, clearing the experience
-  void EraseAll() const;    // erases every key of the store
+  void AddMoney() const;  // credits `money` with experience
+  void SetLevel() const;  // sets the player level to `level`, clearing the experience
+  void EraseAll() const;  // erases every key of the store
 
   float money = 0;
   int level = 1;

@@ -28,7 +28,7 @@ using ChangeBoosterTypeMutiplierEvent = platform::Event<BoosterType, float, floa
 class IBonus {
  public:
   virtual BonusType GetBonusType() const = 0;
-  virtual float GetMoneyMultiplier() const = 0;     // income factor of a Money bonus
+  virtual float GetMoneyMultiplier() const = 0;        // income factor of a Money bonus
   virtual float GetSpawnAmountMultiplier() const = 0;  // spawn-rate factor of a SpeedBoost bonus
   virtual float GetPressPowerMultiplier() const = 0;   // strike-force factor of a SpeedBoost bonus
 

@@ -43,9 +43,7 @@ platform::Event<>& Preloader::LogoHided() { return State().logoHided; }
 
 bool Preloader::HasLogoHided() { return State().hasLogoHided; }
 
-bool Preloader::IsFirstApplicationLaunch() {
-  return CurrentEngine().Store().GetInt(FirstApplicationLaunchKey, 1) != 0;
-}
+bool Preloader::IsFirstApplicationLaunch() { return CurrentEngine().Store().GetInt(FirstApplicationLaunchKey, 1) != 0; }
 
 void Preloader::SetIsFirstApplicationLaunch(bool value) {
   CurrentEngine().Store().SetInt(FirstApplicationLaunchKey, value ? 1 : 0);

@@ -34,9 +34,9 @@ void BordersController::Start() {
       !upgradeSettings || upgradeSettings->GetCurrentUpgrade(UpgradeType::SmeltersUnlock).Level() == 0;
   leftBorder = &BuildWall(gameScreenBounds.xMin - colliderDefaultWidth / 2,
                           isLeftBorderPassableByPiecesOnConveyor ? CollisionWithAllPiecesLayer : BorderLayer);
-  rightBorder = &BuildWall(gameScreenBounds.xMax + colliderDefaultWidth / 2,
-                           isRightBorderPassableByPiecesOnConveyor || smeltersLocked ? CollisionWithAllPiecesLayer
-                                                                                      : BorderLayer);
+  rightBorder =
+      &BuildWall(gameScreenBounds.xMax + colliderDefaultWidth / 2,
+                 isRightBorderPassableByPiecesOnConveyor || smeltersLocked ? CollisionWithAllPiecesLayer : BorderLayer);
 }
 
 platform::BoxCollider& BordersController::BuildWall(float x, std::string_view layer) {

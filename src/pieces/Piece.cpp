@@ -173,8 +173,7 @@ void Piece::OnCollisionEnter(const platform::Collision& collision) {
     body->SetCollisionDetection(platform::CollisionDetection::Discrete);
   const int smallest = SmallestPiecesLayer();
   const int onConveyor = PiecesOnConveyorLayer();
-  if (smallest >= 0 && Object().Layer() == smallest && onConveyor >= 0 &&
-      collision.OtherObject().Layer() == onConveyor)
+  if (smallest >= 0 && Object().Layer() == smallest && onConveyor >= 0 && collision.OtherObject().Layer() == onConveyor)
     SmallestPieceTouchedConveyorPiece.Raise(*this);
 }
 

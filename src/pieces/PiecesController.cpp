@@ -76,9 +76,7 @@ std::string PathOf(const platform::SceneObject& object) {
   return (o->GetScene().IsLoaded() ? "/" : "#") + o->Name() + path;
 }
 
-bool IsTemplate(const platform::SceneObject& object) {
-  return &object.GetScene() == &object.GetEngine().Templates();
-}
+bool IsTemplate(const platform::SceneObject& object) { return &object.GetScene() == &object.GetEngine().Templates(); }
 
 // The area of the world box around the piece's collider (its mesh when its collider is of
 // another kind); negative when it has neither.
@@ -111,12 +109,12 @@ void PiecesController::Validate(platform::DataIssues& issues) const {
   if (!upgradeSettings) return;
 
   bool owned = false;
-  const auto check = [&](std::string_view list, const Settings::UI::Tabs::UpgradeSettings::ItemList& items,
-                         bool ore) {
+  const auto check = [&](std::string_view list, const Settings::UI::Tabs::UpgradeSettings::ItemList& items, bool ore) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       const auto* type = dynamic_cast<const PieceListItem*>(items[i].get());
       if (!type) {
-        issues.Add("upgradeSettings", fmt::format("{}/{} of \"{}\" is not an ore type", list, i, upgradeSettings->Name()));
+        issues.Add("upgradeSettings",
+                   fmt::format("{}/{} of \"{}\" is not an ore type", list, i, upgradeSettings->Name()));
         continue;
       }
       const std::string which = fmt::format("{}/{} (\"{}\") of \"{}\"", list, i, type->Name(), upgradeSettings->Name());
@@ -126,11 +124,12 @@ void PiecesController::Validate(platform::DataIssues& issues) const {
         issues.Add("upgradeSettings", fmt::format("{}: its template \"{}\" has no Piece", which, object->Name()));
       if (const std::string& material = type->PieceMaterial(); !material.empty()) {
         if (!materialLibrary)
-          issues.Add("materialLibrary",
-                     fmt::format("{} names the material \"{}\", but there is no library to find it in", which, material));
+          issues.Add(
+              "materialLibrary",
+              fmt::format("{} names the material \"{}\", but there is no library to find it in", which, material));
         else if (!materialLibrary->Find(material))
-          issues.Add("upgradeSettings", fmt::format("{}: no material \"{}\" in \"{}\"", which, material,
-                                                    materialLibrary->Name()));
+          issues.Add("upgradeSettings",
+                     fmt::format("{}: no material \"{}\" in \"{}\"", which, material, materialLibrary->Name()));
       }
       // A fresh store reads level 0, which the table's first row lifts to its own level.
       if (ore && !type->Upgrades().empty() && type->Upgrades().front().Level() > 0) owned = true;
@@ -161,47 +160,46 @@ void PiecesController::CheckTemplates(platform::Engine& engine, std::string_view
   std::vector<const Piece*> reported;
   std::vector<const Piece*> path;
 
-  const std::function<void(const Piece&, const Piece&, float, float)> walk =
-      [&](const Piece& top, const Piece& piece, float total, float parentShare) {
-        path.push_back(&piece);
-        const float share = static_cast<float>(piece.GetLastPiecesAmount()) / total;
-        const std::string where = fmt::format("the tree of {}", PathOf(top.Object()));
-        bool known = false;
-        for (const Share& s : shares) {
-          if (s.piece != &piece) continue;
-          known = true;
-          const bool differs = std::abs(s.share - share) > 1e-6f ||
-                               (piece.IsBreakable() && std::abs(s.parentShare - parentShare) > 1e-6f);
-          if (differs && std::ranges::find(reported, &piece) == reported.end()) {
-            reported.push_back(&piece);
-            problem(piece.Object(),
-                    fmt::format("this template stands for different shares of the ball's value in {}{}: give "
-                                "each place a template of its own",
-                                s.where, s.where == where ? " (at two places)" : " and " + where));
-          }
-          break;
-        }
-        if (!known) shares.push_back({&piece, share, parentShare, where});
-        const float area = BoundsArea(piece);
-        const auto& fragments = piece.BreakPieces();
-        for (std::size_t i = 0; i < fragments.size(); ++i) {
-          const Piece* child = fragments[i].Get();
-          if (!child || std::ranges::find(path, child) != path.end()) continue;  // refused when read
-          // A fragment listed twice (two equal halves) is one fragment to check.
-          if (std::any_of(fragments.begin(), fragments.begin() + static_cast<std::ptrdiff_t>(i),
-                          [&](const auto& earlier) { return earlier.Get() == child; }))
-            continue;
-          if (!IsTemplate(child->Object()))
-            problem(piece.Object(),
-                    fmt::format("its fragment {} is not a template (#Name)", PathOf(child->Object())));
-          const float childArea = BoundsArea(*child);
-          if (area >= 0 && childArea > area * 1.0001f)
-            problem(child->Object(), fmt::format("a fragment of {} is larger than it (bounds area {} against {})",
-                                                 PathOf(piece.Object()), childArea, area));
-          walk(top, *child, total, share);
-        }
-        path.pop_back();
-      };
+  const std::function<void(const Piece&, const Piece&, float, float)> walk = [&](const Piece& top, const Piece& piece,
+                                                                                 float total, float parentShare) {
+    path.push_back(&piece);
+    const float share = static_cast<float>(piece.GetLastPiecesAmount()) / total;
+    const std::string where = fmt::format("the tree of {}", PathOf(top.Object()));
+    bool known = false;
+    for (const Share& s : shares) {
+      if (s.piece != &piece) continue;
+      known = true;
+      const bool differs =
+          std::abs(s.share - share) > 1e-6f || (piece.IsBreakable() && std::abs(s.parentShare - parentShare) > 1e-6f);
+      if (differs && std::ranges::find(reported, &piece) == reported.end()) {
+        reported.push_back(&piece);
+        problem(piece.Object(),
+                fmt::format("this template stands for different shares of the ball's value in {}{}: give "
+                            "each place a template of its own",
+                            s.where, s.where == where ? " (at two places)" : " and " + where));
+      }
+      break;
+    }
+    if (!known) shares.push_back({&piece, share, parentShare, where});
+    const float area = BoundsArea(piece);
+    const auto& fragments = piece.BreakPieces();
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+      const Piece* child = fragments[i].Get();
+      if (!child || std::ranges::find(path, child) != path.end()) continue;  // refused when read
+      // A fragment listed twice (two equal halves) is one fragment to check.
+      if (std::any_of(fragments.begin(), fragments.begin() + static_cast<std::ptrdiff_t>(i),
+                      [&](const auto& earlier) { return earlier.Get() == child; }))
+        continue;
+      if (!IsTemplate(child->Object()))
+        problem(piece.Object(), fmt::format("its fragment {} is not a template (#Name)", PathOf(child->Object())));
+      const float childArea = BoundsArea(*child);
+      if (area >= 0 && childArea > area * 1.0001f)
+        problem(child->Object(), fmt::format("a fragment of {} is larger than it (bounds area {} against {})",
+                                             PathOf(piece.Object()), childArea, area));
+      walk(top, *child, total, share);
+    }
+    path.pop_back();
+  };
 
   std::vector<const Piece*> walked;
   std::vector<PiecesController*> controllers;
@@ -216,8 +214,8 @@ void PiecesController::CheckTemplates(platform::Engine& engine, std::string_view
         const Piece* top = type ? TemplatePiece(*type) : nullptr;
         if (!top) continue;
         if (!IsTemplate(top->Object())) {
-          problem(top->Object(), fmt::format("the ore type \"{}\" spawns it, but it is not a template (#Name)",
-                                             type->Name()));
+          problem(top->Object(),
+                  fmt::format("the ore type \"{}\" spawns it, but it is not a template (#Name)", type->Name()));
           continue;
         }
         if (std::ranges::find(walked, top) != walked.end()) continue;  // one template for several types
@@ -335,8 +333,7 @@ void PiecesController::OnChangeBoosterTypeMutiplier(BoosterType boosterType, flo
       ballSpawnSpeedMultiplier = isEnabled ? multiplier : 1;
       return;
   }
-  throw std::out_of_range(
-      fmt::format("boosterType: not a BoosterType ({})", static_cast<int>(boosterType)));
+  throw std::out_of_range(fmt::format("boosterType: not a BoosterType ({})", static_cast<int>(boosterType)));
 }
 
 void PiecesController::OnBonusStateChange(const IBonus& bonus, bool isEnabled) {
@@ -381,8 +378,7 @@ int PiecesController::CountPieces(int typeID) const {
 platform::Routine PiecesController::SpawnRoutine() {
   const FunnelController* funnel = funnelController.Get();
   ballSpawnPositions[0] = {leftSpawnPosition, funnel ? funnel->IsLeftTouching() : Utilities::Reference<bool>(false)};
-  ballSpawnPositions[1] = {rightSpawnPosition,
-                           funnel ? funnel->IsRightTouching() : Utilities::Reference<bool>(false)};
+  ballSpawnPositions[1] = {rightSpawnPosition, funnel ? funnel->IsRightTouching() : Utilities::Reference<bool>(false)};
   ComputeActivePieceTypes();
   const platform::Until resumed{[this] { return !isSuspended; }};
   for (;;) {
@@ -403,8 +399,7 @@ void PiecesController::SpawnBall(const SpawnPoint& point) {
   Piece* ball = SetPieceType(*ienumActivePieceTypes.Current());
   if (!ball) return;
   ++PlayCounters::Of(GetEngine()).piecesSpawned;
-  if (platform::PhysicsBody* body = ball->Body())
-    body->SetCollisionDetection(platform::CollisionDetection::Continuous);
+  if (platform::PhysicsBody* body = ball->Body()) body->SetCollisionDetection(platform::CollisionDetection::Continuous);
   if (const platform::SceneObject* at = point.position.Get()) ball->SetPosition(at->GetTransform().Position());
   platform::Random& random = GetEngine().Rng();
   // All three turns are drawn so the random sequence stays as designed, but the world is flat:
@@ -423,9 +418,8 @@ bool PiecesController::ShouldReleaseOre() {
 Piece* PiecesController::SetPieceType(PieceListItem& pieceType) {
   // Highest chance first; a stable insertion keeps the settings order among equal chances.
   for (std::size_t i = 1; i < rareOrder.size(); ++i)
-    for (std::size_t k = i; k > 0 && rareOrder[k - 1]->CurrentLevelUpgrade().Value() <
-                                         rareOrder[k]->CurrentLevelUpgrade().Value();
-         --k)
+    for (std::size_t k = i;
+         k > 0 && rareOrder[k - 1]->CurrentLevelUpgrade().Value() < rareOrder[k]->CurrentLevelUpgrade().Value(); --k)
       std::swap(rareOrder[k - 1], rareOrder[k]);
 
   const bool forced = ShouldReleaseOre();
@@ -445,7 +439,8 @@ Piece* PiecesController::SetPieceType(PieceListItem& pieceType) {
       rareOreReleased = true;
       shouldReleaseOre = false;
     }
-    Piece* piece = CreatePiece(*rareTemplate, MaterialOf(*rare, *rareTemplate), rare->TypeID(), rare->MoneyType(), true);
+    Piece* piece =
+        CreatePiece(*rareTemplate, MaterialOf(*rare, *rareTemplate), rare->TypeID(), rare->MoneyType(), true);
     if (!piece) return nullptr;
     piece->SetCost(rare->PieceCost());
     piece->SetHealth(highest * rare->PieceHealthMultiplier());
@@ -455,8 +450,8 @@ Piece* PiecesController::SetPieceType(PieceListItem& pieceType) {
 
   Piece* ballTemplate = TemplatePiece(pieceType);
   if (!ballTemplate) return nullptr;
-  Piece* piece =
-      CreatePiece(*ballTemplate, MaterialOf(pieceType, *ballTemplate), pieceType.TypeID(), pieceType.MoneyType(), false);
+  Piece* piece = CreatePiece(*ballTemplate, MaterialOf(pieceType, *ballTemplate), pieceType.TypeID(),
+                             pieceType.MoneyType(), false);
   if (!piece) return nullptr;
   piece->SetCost(pieceType.CurrentLevelUpgrade().Value());
   piece->SetInitialHealth(piece->Health());

@@ -78,7 +78,7 @@ class Component : public Tracked {
   bool live = false;
   bool startQueued = false;
   std::uint32_t tickIndex[4] = {0, 0, 0, 0};  // 1-based positions in the scene's tick lists
-  std::uint32_t routineList = 0;           // first routine hosted here (scheduler slot)
+  std::uint32_t routineList = 0;              // first routine hosted here (scheduler slot)
 };
 
 }  // namespace platform

@@ -66,7 +66,9 @@ Field(std::string_view, M C::*, FieldUse = FieldUse::Optional) -> Field<C, M>;
 
 namespace detail {
 template <typename T>
-concept HasFields = requires { T::Fields(); };
+concept HasFields = requires {
+  T::Fields();
+};
 
 template <typename T>
 struct IsOptional : std::false_type {};
@@ -130,8 +132,7 @@ template <typename T>
 const ComponentType& ComponentTypeOf() {
   static_assert(std::is_base_of_v<Component, T>);
   static const ComponentType type{
-      T::TypeName,
-      []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+      T::TypeName, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
       [](const Component& from, Component& to) {
         if constexpr (detail::HasFields<T>) {
           const T& src = static_cast<const T&>(from);

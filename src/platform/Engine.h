@@ -20,8 +20,8 @@ class SceneObject;
 class EngineService {
  public:
   virtual ~EngineService() = default;
-  virtual void PhysicsStep(float /*dt*/) {}       // the world step itself
-  virtual void DispatchContacts() {}              // contacts gathered during the step
+  virtual void PhysicsStep(float /*dt*/) {}  // the world step itself
+  virtual void DispatchContacts() {}         // contacts gathered during the step
   virtual void PumpInput() {}
   virtual void Render() {}
 };

@@ -32,9 +32,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(Log::Level level) {
   switch (level) {
-    case Log::Level::Info: return spdlog::level::info;
-    case Log::Level::Warning: return spdlog::level::warn;
-    case Log::Level::Error: return spdlog::level::err;
+    case Log::Level::Info:
+      return spdlog::level::info;
+    case Log::Level::Warning:
+      return spdlog::level::warn;
+    case Log::Level::Error:
+      return spdlog::level::err;
   }
   return spdlog::level::err;
 }
@@ -49,8 +52,8 @@ bool Log::Configure(const std::filesystem::path& logDir, bool toStderr) {
     std::error_code ec;
     std::filesystem::create_directories(logDir, ec);
     try {
-      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_st>((logDir / "oreworks.log").string(),
-                                                                             1024 * 1024, 3));
+      sinks.push_back(
+          std::make_shared<spdlog::sinks::rotating_file_sink_st>((logDir / "oreworks.log").string(), 1024 * 1024, 3));
     } catch (const spdlog::spdlog_ex& e) {
       std::fprintf(stderr, "oreworks: cannot write the log file in %s: %s\n", logDir.c_str(), e.what());
       ok = false;

@@ -12,8 +12,8 @@ class Random {
   void Seed(std::uint64_t seed);
 
   std::uint32_t Next();
-  float Value();                      // [0, 1]
-  float Range(float min, float max);  // [min, max]
+  float Value();                         // [0, 1]
+  float Range(float min, float max);     // [min, max]
   int Range(int min, int maxExclusive);  // [min, maxExclusive); min when the range is empty
 
  private:

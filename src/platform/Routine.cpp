@@ -110,7 +110,9 @@ void Routine::promise_type::Awaiter::await_suspend(Handle) noexcept {
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextFrame) { return Awaiter(this, KFrame); }
-Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextPhysicsStep) { return Awaiter(this, KPhysics); }
+Routine::promise_type::Awaiter Routine::promise_type::await_transform(NextPhysicsStep) {
+  return Awaiter(this, KPhysics);
+}
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Seconds wait) {
   Awaiter a(this, KSeconds);
   a.seconds = wait.seconds;

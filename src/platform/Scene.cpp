@@ -2,8 +2,8 @@
 
 #include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/Scheduler.h"
 #include "platform/SceneObject.h"
+#include "platform/Scheduler.h"
 
 #include <algorithm>
 

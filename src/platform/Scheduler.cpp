@@ -28,11 +28,13 @@ Scheduler::~Scheduler() {
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
-  return handle.scheduler.Get() == this && handle.slot < states.size() && states[handle.slot].generation == handle.generation &&
-         states[handle.slot].coroutine;
+  return handle.scheduler.Get() == this && handle.slot < states.size() &&
+         states[handle.slot].generation == handle.generation && states[handle.slot].coroutine;
 }
 
-bool Scheduler::Live(Ref ref) const { return states[ref.slot].generation == ref.generation && states[ref.slot].coroutine; }
+bool Scheduler::Live(Ref ref) const {
+  return states[ref.slot].generation == ref.generation && states[ref.slot].coroutine;
+}
 
 RoutineHandle Scheduler::Start(Component* host, Routine routine) {
   // An inactive host runs nothing: its routines would never be stopped with it.

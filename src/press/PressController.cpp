@@ -103,8 +103,8 @@ platform::Routine PressController::MoveRoutine(bool isMoveDown, float time, floa
   const float minTime = pressSettings->MinPressMoveTime();
   time = std::max(time, minTime);
   const float maxMultiplier = time / minTime;
-  const platform::AnimationCurve& curve = isMoveDown ? pressSettings->PressMoveDownCurve()
-                                                     : pressSettings->PressMoveUpCurve();
+  const platform::AnimationCurve& curve =
+      isMoveDown ? pressSettings->PressMoveDownCurve() : pressSettings->PressMoveUpCurve();
   // The stroke's end points, taken once at its start. Only one stroke runs at a time: the next
   // one starts after this one has taken its last step.
   strokeWays.clear();

@@ -116,7 +116,7 @@ class PressController : public platform::Component {
     platform::Vector3 from;
     platform::Vector3 to;
   };
-  std::vector<StrokeWay> strokeWays;  // kept between strokes, so steady play allocates nothing
+  std::vector<StrokeWay> strokeWays;              // kept between strokes, so steady play allocates nothing
   const PressVariation* pressSettings = nullptr;  // settings live for the whole run
   platform::Handle<platform::SceneObject> bonusView;
   platform::Handle<BgFlashMaker> bgFlashMaker;

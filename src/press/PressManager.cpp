@@ -27,7 +27,8 @@ void PressManager::SetCurrentPress() {
   currentPress = nullptr;
   crushToken = {};
 
-  const PressVariation* variation = pressVariationsSettings ? pressVariationsSettings->CurrentPressVariation() : nullptr;
+  const PressVariation* variation =
+      pressVariationsSettings ? pressVariationsSettings->CurrentPressVariation() : nullptr;
   PressController* pressTemplate = variation ? variation->Press() : nullptr;
   if (!pressTemplate) {
     platform::Log::Info("PressManager: the active press variant has no press; nothing will strike.");

@@ -52,8 +52,7 @@ class PressManager : public platform::Component, public ISuspendable {
     using platform::Field;
     using platform::FieldUse;
     return std::tuple{Field{"world", &PressManager::world, FieldUse::Required},
-                      Field{"bgFlashMaker", &PressManager::bgFlashMaker},
-                      Field{"bonusView", &PressManager::bonusView},
+                      Field{"bgFlashMaker", &PressManager::bgFlashMaker}, Field{"bonusView", &PressManager::bonusView},
                       Field{"pressVariationsSettings", &PressManager::pressVariationsSettings, FieldUse::Required}};
   }
   // bonusView, when given, must carry the component that announces bonus states.

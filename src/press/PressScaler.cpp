@@ -20,7 +20,8 @@ void PressScaler::Configure(std::vector<ScalablePressPart> parts,
 }
 
 void PressScaler::OnEnable() {
-  const PressVariation* variation = pressVariationsSettings ? pressVariationsSettings->CurrentPressVariation() : nullptr;
+  const PressVariation* variation =
+      pressVariationsSettings ? pressVariationsSettings->CurrentPressVariation() : nullptr;
   listItem = variation ? variation->GetUpgradeListItem(PressUpgradeType::PressWidth) : nullptr;
   if (!listItem) {
     platform::Log::Warning("PressScaler on \"{}\": the active press variant has no PressWidth upgrade.",
@@ -38,7 +39,8 @@ void PressScaler::OnDisable() {
 }
 
 void PressScaler::SetScale() {
-  const PressVariation* variation = pressVariationsSettings ? pressVariationsSettings->CurrentPressVariation() : nullptr;
+  const PressVariation* variation =
+      pressVariationsSettings ? pressVariationsSettings->CurrentPressVariation() : nullptr;
   const auto upgrade = variation ? variation->GetCurrentUpgrade(PressUpgradeType::PressWidth) : std::nullopt;
   if (!upgrade) return;
   const float width = upgrade->Value();

@@ -10,9 +10,10 @@ int PressVariationsSettings::CurrentPressIndex() const {
   const int stored = engine ? engine->Store().GetInt(CurrentPressIndexKey, 0) : 0;
   if (stored >= 0 && static_cast<std::size_t>(stored) < pressVariations.size()) return stored;
   if (reportedIndex != stored) {
-    platform::Log::Warning("PressVariationsSettings: the stored {} {} lies outside the {} press variants; using the "
-                           "first.",
-                           CurrentPressIndexKey, stored, pressVariations.size());
+    platform::Log::Warning(
+        "PressVariationsSettings: the stored {} {} lies outside the {} press variants; using the "
+        "first.",
+        CurrentPressIndexKey, stored, pressVariations.size());
     reportedIndex = stored;
   }
   return 0;

@@ -55,8 +55,7 @@ void GameScreenController::Initialize(const GameScreenSetting& setting) {
   Object().GetComponentsInChildren(parts);
   for (IGameScreenComponent* part : parts) {
     auto* component = dynamic_cast<platform::Component*>(part);
-    if (component && SwitchedOn(*component))
-      part->SetGameScreenBounds(bounds);
+    if (component && SwitchedOn(*component)) part->SetGameScreenBounds(bounds);
   }
 
   isReachable = setting.IsReachable();

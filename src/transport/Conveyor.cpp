@@ -88,9 +88,7 @@ platform::SceneObject* Conveyor::DestructionZone() const {
   return zone && !zone->Object().IsDestroyed() ? &zone->Object() : nullptr;
 }
 
-platform::SceneObject* Conveyor::Divider(int index) const {
-  return dividers[static_cast<std::size_t>(index)].Get();
-}
+platform::SceneObject* Conveyor::Divider(int index) const { return dividers[static_cast<std::size_t>(index)].Get(); }
 
 float Conveyor::ScreenWidthInUnits() const {
   const platform::Camera* camera = mainCamera.Get();
@@ -226,7 +224,8 @@ platform::Routine Conveyor::Layout() {
       const platform::Vector2 start =
           platform::Vector2{anchor.x, panelY} -
           platform::Vector2{screenWidth / 2 + zoneWidth, dividersOffsetFromTop - beltHeight / 2};
-      const platform::Vector2 end = platform::Vector2{anchor.x, panelY} + platform::Vector2{screenWidth / 2 + zoneWidth / 2, 0};
+      const platform::Vector2 end =
+          platform::Vector2{anchor.x, panelY} + platform::Vector2{screenWidth / 2 + zoneWidth / 2, 0};
       StartCoroutine(MoveDividers(start, end));
     } else {
       platform::Log::Error("Conveyor on \"{}\": divider spacing {} is not positive; no dividers", Object().Name(),

@@ -27,10 +27,9 @@ class Lamp : public platform::Component {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
-    return std::tuple{Field{"lampOn", &Lamp::lampOn, FieldUse::Required},
-                      Field{"lampOff", &Lamp::lampOff, FieldUse::Required},
-                      Field{"changeLampStateTime", &Lamp::changeLampStateTime},
-                      Field{"lampStateTime", &Lamp::lampStateTime}};
+    return std::tuple{
+        Field{"lampOn", &Lamp::lampOn, FieldUse::Required}, Field{"lampOff", &Lamp::lampOff, FieldUse::Required},
+        Field{"changeLampStateTime", &Lamp::changeLampStateTime}, Field{"lampStateTime", &Lamp::lampStateTime}};
   }
   void Validate(platform::DataIssues& issues) const;
 

@@ -70,8 +70,8 @@ TEST_F(Program, HeadlessRunWritesStatsProgressAndLog) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   const nlohmann::json json = ReadJson(stats);
-  for (const char* key : {"gameSeconds", "frames", "physicsSteps", "wallSeconds", "money", "gems", "level", "experience",
-                          "seed", "piecesSpawned", "strikes", "piecesBroken", "piecesSold"})
+  for (const char* key : {"gameSeconds", "frames", "physicsSteps", "wallSeconds", "money", "gems", "level",
+                          "experience", "seed", "piecesSpawned", "strikes", "piecesBroken", "piecesSold"})
     EXPECT_TRUE(json.contains(key)) << key;
   EXPECT_NEAR(json["gameSeconds"].get<double>(), 6.0, 1e-3);
   EXPECT_EQ(json["frames"], 360);

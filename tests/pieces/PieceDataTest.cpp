@@ -27,13 +27,15 @@ void PrintTo(const BadData& data, std::ostream* out) { *out << data.name; }
 
 const std::string kOwnedRows = R"("upgrades": [{"level": 1, "priceOfLevelUp": 1, "value": 100}])";
 
-std::string Plain(const std::string& name) { return R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"}]})"; }
+std::string Plain(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "components": [{"type": "BoxCollider"}]})";
+}
 
 const BadData kBadData[] = {
     {"Cycle",
      [](Data& d) {
-       d.templates += "," + Data::PieceTemplate("A", true, R"("#B")", 1) + "," +
-                      Data::PieceTemplate("B", true, R"("#A")", 1);
+       d.templates +=
+           "," + Data::PieceTemplate("A", true, R"("#B")", 1) + "," + Data::PieceTemplate("B", true, R"("#A")", 1);
        d.oreTypes = OreType(1, true, 100, "#A");
      },
      "assets/scene.json: /templates/", "leads back to this piece"},
@@ -41,7 +43,8 @@ const BadData kBadData[] = {
      [](Data& d) {
        d.templates += R"(,{"name": "Shell", "components": [{"type": "Piece", "isBreakable": true,
            "breakPieces": ["./Core"], "pieceSettings": "@PieceSettings"}],
-           "children": [)" + Data::PieceTemplate("Core", false, "", 0.5f) + "]}";
+           "children": [)" +
+                      Data::PieceTemplate("Core", false, "", 0.5f) + "]}";
      },
      "assets/scene.json: /templates/5/components/0/breakPieces/0", "is part of this piece"},
     {"UnbreakableWithFragments",
@@ -69,21 +72,21 @@ const BadData kBadData[] = {
      "assets/scene.json: object #Lure: Piece:", "is not a template"},
     {"NoOreTypeOwnedFromTheStart", [](Data& d) { d.oreTypes = OreType(1, false); },
      "assets/scene.json: /objects/6/components/0/upgradeSettings", "owned from the start"},
-    {"OreTypeWithoutTemplate",
-     [](Data& d) { d.oreTypes = R"({"type": "PieceListItem", )" + kOwnedRows + "}"; },
-     "assets/scene.json: /objects/6/components/0/upgradeSettings", "piecesUpgrades/0 (\"\") of \"UpgradeSettings\": no piece template"},
+    {"OreTypeWithoutTemplate", [](Data& d) { d.oreTypes = R"({"type": "PieceListItem", )" + kOwnedRows + "}"; },
+     "assets/scene.json: /objects/6/components/0/upgradeSettings",
+     "piecesUpgrades/0 (\"\") of \"UpgradeSettings\": no piece template"},
     {"TemplateWithoutPiece",
      [](Data& d) {
        d.templates += "," + Plain("Rock");
        d.rareTypes = pieces_test::RareType(7, 1, "#Rock");
      },
-     "assets/scene.json: /objects/6/components/0/upgradeSettings", "rarePieceUpgrades/0 (\"Rare 7\") of \"UpgradeSettings\": its template \"Rock\" has no Piece"},
+     "assets/scene.json: /objects/6/components/0/upgradeSettings",
+     "rarePieceUpgrades/0 (\"Rare 7\") of \"UpgradeSettings\": its template \"Rock\" has no Piece"},
     {"UnknownMaterial", [](Data& d) { d.oreTypes = OreType(1, true, 100, "#Ball", "copper"); },
      "assets/scene.json: /objects/6/components/0/upgradeSettings", "no material \"copper\" in \"MaterialLibrary\""},
     {"NoTypeInTheSpawningWindow", [](Data& d) { d.maxPieceTypesSpawn = 0; },
      "assets/settings/PieceSettings.json: /maxPieceTypesSpawn", "at least 1"},
-    {"DuplicateMaterialName",
-     [](Data& d) { d.materials = R"([{"name": "iron"}, {"name": "iron"}])"; },
+    {"DuplicateMaterialName", [](Data& d) { d.materials = R"([{"name": "iron"}, {"name": "iron"}])"; },
      "assets/settings/MaterialLibrary.json: /materials/1/name", "taken already"},
 };
 
@@ -94,8 +97,8 @@ TEST_P(PieceDataTest, IsRejectedAtLoadWithTheLineThatNamesIt) {
   Data data;
   GetParam().change(data);
   const std::vector<std::string> lines = pieces_test::Load(world.Engine(), data);
-  EXPECT_THAT(lines, testing::Contains(testing::AllOf(testing::StartsWith(GetParam().where),
-                                                      testing::HasSubstr(GetParam().why))))
+  EXPECT_THAT(lines, testing::Contains(
+                         testing::AllOf(testing::StartsWith(GetParam().where), testing::HasSubstr(GetParam().why))))
       << testing::PrintToString(lines);
 }
 

@@ -258,8 +258,7 @@ TEST_F(PiecesControllerTest, OneRareBallIsDueAMinuteAfterTheFirstStartAndNeverAg
   testing_support::TestWorld restarted;
   restarted.Engine().Store().SetString("RareOreReleased", "TRUE");
   ASSERT_THAT(pieces_test::Load(restarted.Engine(), data), testing::IsEmpty());
-  auto& controller =
-      *restarted.Engine().GetScene().Find("Pieces")->GetComponent<Game::Pieces::PiecesController>();
+  auto& controller = *restarted.Engine().GetScene().Find("Pieces")->GetComponent<Game::Pieces::PiecesController>();
   restarted.RunFor(70);
   EXPECT_FALSE(controller.CurrentActivePieces().empty());
   for (const auto& handle : controller.CurrentActivePieces()) EXPECT_FALSE(handle->IsRare());

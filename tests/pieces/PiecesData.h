@@ -118,10 +118,12 @@ struct Data {
     const std::string s = std::to_string(size);
     return R"({"name": ")" + name + R"(", "components": [
         {"type": "PhysicsBody"},
-        {"type": "BoxCollider", "size": [)" + s + ", " + s + R"(, 1]},
+        {"type": "BoxCollider", "size": [)" +
+           s + ", " + s + R"(, 1]},
         {"type": "MeshRenderer", "material": {"name": "plain", "color": "#ffffff"},
          "polygons": [{"points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]}]},
-        {"type": "Piece", "isBreakable": )" + (breakable ? "true" : "false") + R"(, "breakPieces": [)" + breakPieces +
+        {"type": "Piece", "isBreakable": )" +
+           (breakable ? "true" : "false") + R"(, "breakPieces": [)" + breakPieces +
            R"(], "pieceSettings": "@PieceSettings"}]})";
   }
   static std::string DefaultTemplates() {
@@ -134,13 +136,16 @@ struct Data {
   void WriteTo(testing_support::AssetsFolder& folder) const {
     folder.Write("settings/UpgradeSettings.json",
                  R"({"tabSprite": "t", "selectedTabSprite": "s", "allUpgrades": [
-                    {"upgradeType": "OfflineIncome", )" + Row(1) + R"(},
-                    {"upgradeType": "PieceSpawnInterval", )" + Row(spawnInterval) + R"(},
+                    {"upgradeType": "OfflineIncome", )" +
+                     Row(1) + R"(},
+                    {"upgradeType": "PieceSpawnInterval", )" +
+                     Row(spawnInterval) + R"(},
                     {"upgradeType": "Gravity", "upgrades": [{"level": 0, "priceOfLevelUp": 1, "value": )" +
                      std::to_string(gravity) + R"(}, {"level": 1, "priceOfLevelUp": 0, "value": 12}]},
                     {"upgradeType": "SmeltersUnlock", "upgrades": [{"level": 0, "priceOfLevelUp": 5, "value": 0},
                                                                   {"level": 1, "priceOfLevelUp": 0, "value": 1}]}],
-                    "piecesUpgrades": [)" + oreTypes + R"(], "rarePieceUpgrades": [)" + rareTypes + "]}");
+                    "piecesUpgrades": [)" +
+                     oreTypes + R"(], "rarePieceUpgrades": [)" + rareTypes + "]}");
     folder.Write("settings/PieceSettings.json", R"({"onPieceCreateForce": [30, 20], "maxPieceTypesSpawn": )" +
                                                     std::to_string(maxPieceTypesSpawn) +
                                                     R"(, "pieceBreakThreshold": )" + std::to_string(threshold) +
@@ -152,8 +157,8 @@ struct Data {
         {"name": "Press", "position": [1, 0, 0], "components": [{"type": "TestPress"}]},
         {"name": "Funnel", "components": [{"type": "FunnelController", "leftTrigger": "./Left", "rightTrigger": "./Right"}],
          "children": [{"name": "Left", "position": [-50, 50, 0], "components": [{"type": "BoxCollider", "size": [)" +
-                                     std::to_string(leftTriggerSize) + ", " + std::to_string(leftTriggerSize) +
-                                     R"(, 1]}]},
+                                   std::to_string(leftTriggerSize) + ", " + std::to_string(leftTriggerSize) +
+                                   R"(, 1]}]},
                       {"name": "Right", "position": [50, 50, 0], "components": [{"type": "BoxCollider"}]}]},
         {"name": "Spawn Left", "position": [-2, 10, 0]},
         {"name": "Spawn Right", "position": [2, 10, 0]},
@@ -164,8 +169,9 @@ struct Data {
           "leftSpawnPosition": "/Spawn Left", "rightSpawnPosition": "/Spawn Right",
           "pieceSettings": "@PieceSettings", "upgradeSettings": "@UpgradeSettings",
           "boostersSettings": "@TestBoosters", "materialLibrary": "@MaterialLibrary")" +
-                                     controllerExtra + R"(}]})" + extraObjects + R"(],
-      "templates": [)" + templates + "]}");
+                                   controllerExtra + R"(}]})" + extraObjects + R"(],
+      "templates": [)" + templates +
+                                   "]}");
   }
 };
 

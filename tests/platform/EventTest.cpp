@@ -29,7 +29,7 @@ TEST(Event, HandlersMayUnsubscribeAndSubscribeWhileRaising) {
   EventToken second, third;
   event.Subscribe([&] {
     calls.push_back('a');
-    event.Unsubscribe(second);  // not called in this raise any more
+    event.Unsubscribe(second);                               // not called in this raise any more
     third = event.Subscribe([&] { calls.push_back('c'); });  // called from the next raise on
   });
   second = event.Subscribe([&] { calls.push_back('b'); });

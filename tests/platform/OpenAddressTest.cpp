@@ -56,9 +56,8 @@ TEST(OpenAddress, RefusesAnythingButAnAbsoluteWebAddress) {
 
 TEST(OpenAddress, TheTwinRecordsWhatItAcceptsPerEngine) {
   TestWorld world;
-  const std::string accepted[] = {"https://play.example.com/store/apps/details?id=oreworks&hl=zh",
-                                  "HTTP://Example.com", "http://127.0.0.1:8080/#top",
-                                  "https://example.com/a?x=$(id)&y=`id`;z|w"};
+  const std::string accepted[] = {"https://play.example.com/store/apps/details?id=oreworks&hl=zh", "HTTP://Example.com",
+                                  "http://127.0.0.1:8080/#top", "https://example.com/a?x=$(id)&y=`id`;z|w"};
   for (const std::string& address : accepted) EXPECT_TRUE(OpenAddress::Open(world.Engine(), address)) << address;
   EXPECT_THAT(OpenAddress::Recorded(world.Engine()), ::testing::ElementsAreArray(accepted));
   EXPECT_TRUE(OpenAddress::Open(accepted[0])) << "the current engine's twin";
@@ -96,8 +95,8 @@ TEST(OpenAddress, TheSystemOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   TestWorld world;
   FakeOpener opener;
   OpenAddress::UseSystemOpener(world.Engine(), opener.program);
-  const std::string address = "https://example.com/a?x=$(touch%20" + (opener.Path() / "owned").string() +
-                              ")&y=`id`;exit";
+  const std::string address =
+      "https://example.com/a?x=$(touch%20" + (opener.Path() / "owned").string() + ")&y=`id`;exit";
   ASSERT_EQ(OpenAddress::Refusal(address), "") << "a shell would act on this address";
   EXPECT_TRUE(OpenAddress::Open(world.Engine(), address));
   EXPECT_EQ(opener.Arguments(), "1\n" + address + "\n");

@@ -83,10 +83,10 @@ TEST(Template, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   auto& rootLink = templ.AddComponent<Linked>();
   auto& halfLink = half.AddComponent<Linked>();
   rootLink.speed = 7;
-  rootLink.target = &half;         // inside the tree: must point at the copy's child
-  rootLink.peer = &halfLink;       // a component inside the tree
+  rootLink.target = &half;    // inside the tree: must point at the copy's child
+  rootLink.peer = &halfLink;  // a component inside the tree
   rootLink.list = {&half, &outside};
-  halfLink.target = &outside;      // outside the tree: kept as it is
+  halfLink.target = &outside;  // outside the tree: kept as it is
 
   SceneObject& copy = engine.Instantiate(templ);
   ASSERT_TRUE(copy.GetScene().IsLoaded());

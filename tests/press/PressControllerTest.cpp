@@ -1,15 +1,15 @@
 // The press cycle on a small press built in code: a head 2 x 1 resting at y 4 above an anvil
 // 3 x 1 at y -1, so the head stops on the anvil at y 0 and travels 4 units. The default variant
 // has straight curves, PressSpeedDown 2 s, PressSpeedUp 1 s, strength 7, shortest stroke 0.5 s.
+#include "platform/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/render/Camera.h"
 #include "press/BgFlashMaker.h"
 #include "press/PressController.h"
 #include "press/PressPart.h"
 #include "press/PressTestData.h"
 #include "press/PressVariation.h"
-#include "platform/SceneObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsBody.h"
-#include "platform/render/Camera.h"
 #include "support/IncomeFactorDoubles.h"
 #include "support/TestWorld.h"
 
@@ -129,14 +129,46 @@ TEST(PressPartTest, StopsWithItsColliderRestingAgainstTheTargetsCollider) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {"centred colliders", MoveDirection::Down, {0, 4, 0}, {2, 1, 1}, {}, {1, 1, 1}, false, {0, -1, 0}, {3, 1, 1},
+      {"centred colliders",
+       MoveDirection::Down,
+       {0, 4, 0},
+       {2, 1, 1},
+       {},
+       {1, 1, 1},
+       false,
+       {0, -1, 0},
+       {3, 1, 1},
        {0, 0, 0}},
-      {"part collider below its node", MoveDirection::Down, {0, 4, 0}, {2, 1, 1}, {0, -0.25f, 0}, {1, 1, 1}, false,
-       {0, -1, 0}, {3, 1, 1}, {0, 0.25f, 0}},
-      {"target collider on a child", MoveDirection::Down, {0, 4, 0}, {2, 1, 1}, {}, {1, 1, 1}, true, {0, -1, 0},
-       {3, 1, 1}, {0, 0, 0}},
-      {"widened part moving right", MoveDirection::Right, {-4, 0, 2}, {1, 1, 1}, {}, {2, 1, 1}, false, {3, 0, 0},
-       {1, 4, 1}, {1.5f, 0, 2}},
+      {"part collider below its node",
+       MoveDirection::Down,
+       {0, 4, 0},
+       {2, 1, 1},
+       {0, -0.25f, 0},
+       {1, 1, 1},
+       false,
+       {0, -1, 0},
+       {3, 1, 1},
+       {0, 0.25f, 0}},
+      {"target collider on a child",
+       MoveDirection::Down,
+       {0, 4, 0},
+       {2, 1, 1},
+       {},
+       {1, 1, 1},
+       true,
+       {0, -1, 0},
+       {3, 1, 1},
+       {0, 0, 0}},
+      {"widened part moving right",
+       MoveDirection::Right,
+       {-4, 0, 2},
+       {1, 1, 1},
+       {},
+       {2, 1, 1},
+       false,
+       {3, 0, 0},
+       {1, 4, 1},
+       {1.5f, 0, 2}},
   };
   for (const Case& c : cases) {
     SceneObject& part = engine.CreateObject(std::string("Part ") + c.label);
@@ -209,7 +241,7 @@ TEST(PressControllerTest, StrokesAlternateWithoutJumpsAndAnEndedBoosterLeavesThe
     }
   }
   ASSERT_EQ(rig.strikes.size(), 3u);
-  EXPECT_NEAR(rig.strikes[0].time, 1.0, 2.5 * Frame);                       // boosted down stroke
+  EXPECT_NEAR(rig.strikes[0].time, 1.0, 2.5 * Frame);                        // boosted down stroke
   EXPECT_NEAR(rig.strikes[1].time - rig.strikes[0].time, 3.0, 2.5 * Frame);  // up 1 s, down 2 s
   EXPECT_NEAR(rig.strikes[2].time - rig.strikes[1].time, 3.0, 2.5 * Frame);
   EXPECT_NEAR(highestBetween, 4, 0.05f) << "the up stroke goes back to the rest position";

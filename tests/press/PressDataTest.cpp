@@ -63,8 +63,8 @@ TEST(PressDataTest, DataThePressCannotWorkWithIsRefusedWithItsFileAndPlace) {
   const std::string settingsFile = "assets/settings/PressVariationsSettings.json: /pressVariations";
   const std::string templateFile = "assets/templates/Press.json: /templates/0/components/0/pressParts";
   Variant missingWidth;
-  missingWidth.upgrades = Upgrade("PressSpeedUp", 1) + "," + Upgrade("PressSpeedDown", 2) + "," +
-                          Upgrade("PressStrength", 7);
+  missingWidth.upgrades =
+      Upgrade("PressSpeedUp", 1) + "," + Upgrade("PressSpeedDown", 2) + "," + Upgrade("PressStrength", 7);
   Variant twoStrengths;
   twoStrengths.upgrades = Variant{}.upgrades + "," + Upgrade("PressStrength", 8);
   Variant noKeys;
@@ -90,7 +90,8 @@ TEST(PressDataTest, DataThePressCannotWorkWithIsRefusedWithItsFileAndPlace) {
       {"shortest stroke of 0", press_test::VariationsSettingsJson({noShortestStroke}), PressTemplate(GoodController),
        settingsFile + "/0/minPressMoveTime: must be a number of seconds above 0, got 0"},
       {"negative shortest stroke", press_test::VariationsSettingsJson({negativeShortestStroke}),
-       PressTemplate(GoodController), settingsFile + "/0/minPressMoveTime: must be a number of seconds above 0, got -0.5"},
+       PressTemplate(GoodController),
+       settingsFile + "/0/minPressMoveTime: must be a number of seconds above 0, got -0.5"},
       {"no variants", press_test::VariationsSettingsJson({}), PressTemplate(GoodController),
        settingsFile + ": must not be empty"},
       {"no part moves", good,

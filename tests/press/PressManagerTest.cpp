@@ -48,14 +48,16 @@ constexpr const char* SceneJson = R"({"objects": [
 ]})";
 
 // The press template; `parts` and `scaler` replace its press parts and scalable parts.
-std::string TemplateJson(const std::string& parts = R"({"part": "./Head", "moveTarget": "./Anvil", "moveDirection": "Down"})",
-                         const std::string& scaler = R"({"press": "./Head", "min": {"xScale": 1}, "max": {"xScale": 2}},
+std::string TemplateJson(
+    const std::string& parts = R"({"part": "./Head", "moveTarget": "./Anvil", "moveDirection": "Down"})",
+    const std::string& scaler = R"({"press": "./Head", "min": {"xScale": 1}, "max": {"xScale": 2}},
       {"press": "./Head/Plate", "needToChangePos": true, "min": {"pos": [0, 0], "xScale": 1},
        "max": {"pos": [4, 2], "xScale": 2}})") {
   return R"({"templates": [{"name": "Press", "position": [0, 0.5, 0], "components": [
     {"type": "PressController", "boostersSettings": "@TestBoosters", "pressParts": [)" +
          parts + R"(]},
-    {"type": "PressScaler", "pressVariationsSettings": "@PressVariationsSettings", "pressParts": [)" + scaler +
+    {"type": "PressScaler", "pressVariationsSettings": "@PressVariationsSettings", "pressParts": [)" +
+         scaler +
          R"(]}],
    "children": [
     {"name": "Head", "position": [0, 4, 0], "components": [
@@ -82,7 +84,8 @@ std::vector<press_test::Variant> TwoVariants() {
 // Loads a folder with the real physics layers and tags, the boosters stand-in, the variants,
 // the press template and the scene.
 std::vector<std::string> LoadPress(platform::Engine& engine, const std::string& settings,
-                                   const std::string& templates = TemplateJson(), const std::string& scene = SceneJson) {
+                                   const std::string& templates = TemplateJson(),
+                                   const std::string& scene = SceneJson) {
   AssetsFolder folder("press");
   folder.Write("settings/Physics.json", ReadText(OREWORKS_SOURCE_DIR "/assets/settings/Physics.json"));
   folder.Write("settings/PressVariationsSettings.json", settings);
@@ -104,7 +107,8 @@ class PressManagerTest : public ::testing::Test {
   TestWorld world;
   std::vector<float> crushes;
 
-  void Load(const std::vector<press_test::Variant>& variants = TwoVariants(), const std::string& templates = TemplateJson()) {
+  void Load(const std::vector<press_test::Variant>& variants = TwoVariants(),
+            const std::string& templates = TemplateJson()) {
     ASSERT_THAT(LoadPress(world.Engine(), press_test::VariationsSettingsJson(variants), templates), testing::IsEmpty());
     Manager().PressCrush.Subscribe([this](float force) { crushes.push_back(force); });
   }
@@ -155,8 +159,7 @@ TEST_F(PressManagerTest, TheStoredIndexPicksTheVariantAndABadOneFallsBackToTheFi
     const auto& settings = platform::SettingsStore::Of(fresh.Engine()).Get<PressVariationsSettings>();
     const auto items = settings.GetTabItems();
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(settings.CurrentPressVariation()->GetCurrentUpgrade(PressUpgradeType::PressStrength)->Value(),
-              c.strength)
+    EXPECT_EQ(settings.CurrentPressVariation()->GetCurrentUpgrade(PressUpgradeType::PressStrength)->Value(), c.strength)
         << "stored " << c.stored;
     EXPECT_EQ(items[0], settings.CurrentPressVariation()->PressUpgrades()[0].get());
     EXPECT_EQ(log.Count("lies outside the 2 press variants"), c.warned ? 1 : 0) << "stored " << c.stored;

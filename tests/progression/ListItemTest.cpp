@@ -52,7 +52,7 @@ TEST_F(ListItemTest, SetButtonSettingsCopiesTheSharedLookAndKeepsCurrencyAndCoun
   auto item = Item("Gravity", R"(, "upgradeName": "Own", "priceImage": "gem", "timerOutputType": "Minutes",
                                    "timerAdditionalOutputString": "left", "order": 1)");
   ASSERT_FALSE(item->ShowButtonOptions());  // so the bottom list calls SetButtonSettings
-  (void)item->ValueText();                   // read once before the shared look arrives
+  (void)item->ValueText();                  // read once before the shared look arrives
 
   item->SetButtonSettings(*buttons);
 

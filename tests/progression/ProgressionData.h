@@ -3,8 +3,6 @@
 // Designer data for the progression tests: a registry with the progression types, an assets
 // folder of its own, and reading one record from JSON text through the field tables.
 
-#include "support/AssetsFolder.h"
-#include "support/DesignerDataHelpers.h"
 #include "platform/Engine.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
@@ -18,6 +16,8 @@
 #include "progression/UpgradeListItem.h"
 #include "progression/UpgradeSettings.h"
 #include "progression/UpgradeTypeListItem.h"
+#include "support/AssetsFolder.h"
+#include "support/DesignerDataHelpers.h"
 
 #include <unistd.h>
 

@@ -30,10 +30,9 @@ TEST(FirstLoop, ASaleArrivesWithinHalfAMinuteAndEverySoldValueIsCreditedOnceWith
   TestWorld world(4);
   scene::GameScene::Load(world.Engine(), kAssets);
   double announced = 0;
-  GameData::MoneyChangeWithAnimation().Subscribe(
-      [&](platform::Vector3, bool, float cost, float, MoneyType type) {
-        if (type == MoneyType::Money) announced += cost;
-      });
+  GameData::MoneyChangeWithAnimation().Subscribe([&](platform::Vector3, bool, float cost, float, MoneyType type) {
+    if (type == MoneyType::Money) announced += cost;
+  });
 
   ASSERT_TRUE(world.RunUntil([] { return Money() > 0; }, 30));
   world.RunFor(60);

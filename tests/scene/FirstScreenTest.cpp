@@ -5,11 +5,11 @@
 #include "core/PlayCounters.h"
 #include "pieces/Piece.h"
 #include "pieces/PiecesController.h"
-#include "progression/PieceListItem.h"
-#include "progression/UpgradeSettings.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/physics/PhysicsBody.h"
+#include "progression/PieceListItem.h"
+#include "progression/UpgradeSettings.h"
 #include "scene/GameScene.h"
 #include "support/TestWorld.h"
 

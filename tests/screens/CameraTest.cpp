@@ -125,10 +125,8 @@ TEST_F(CameraTest, AFingerHeldStillBeforeReleaseSnapsToTheNearestReachableScreen
     int screen;  // index of the screen it comes to rest on
   };
   const Case cases[] = {
-      {"past the middle", -2, 7, 1, 2},
-      {"exactly between: the earlier screen", -2, 6, 0, 0},
-      {"short of the middle", -2, 5, -1, 0},
-      {"held at the right end", -2, 30, 6, 2},
+      {"past the middle", -2, 7, 1, 2},      {"exactly between: the earlier screen", -2, 6, 0, 0},
+      {"short of the middle", -2, 5, -1, 0}, {"held at the right end", -2, 30, 6, 2},
       {"held at the left end", 2, 5, -6, 0},
   };
   for (const Case& c : cases) {

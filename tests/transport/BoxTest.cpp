@@ -18,9 +18,7 @@ struct BoxWorld {
   void Activate() { parts.object->SetActive(true); }
   int Alive() const { return parts.particles->ParticleCount(); }
   // Ore types bought as their items announce it.
-  void BuyOreType(int index) {
-    upgrades->PiecesUpgrades()[static_cast<std::size_t>(index)]->LevelIncreased().Raise();
-  }
+  void BuyOreType(int index) { upgrades->PiecesUpgrades()[static_cast<std::size_t>(index)]->LevelIncreased().Raise(); }
 
   std::unique_ptr<Settings::UI::Tabs::UpgradeSettings> upgrades;
   testing_support::TestWorld world;

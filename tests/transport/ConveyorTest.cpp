@@ -55,8 +55,9 @@ struct BeltWorld {
 
     templ = &MakeTemplate("Ore", 1);
 
-    GameData::MoneyChangeWithAnimation().Subscribe(
-        [this](Vector3, bool, float cost, float, MoneyType type) { announced.push_back({cost, type}); });
+    GameData::MoneyChangeWithAnimation().Subscribe([this](Vector3, bool, float cost, float, MoneyType type) {
+      announced.push_back({cost, type});
+    });
   }
 
   // A piece of `parts` equal colliders: several parts enter a trigger in the same step.
@@ -297,7 +298,8 @@ TEST(ConveyorLayoutTest, LaysItselfOutFromTheScreenWithAZoneOnlyWhileLocked) {
     const float screenWidth = Game::Camera::CameraUtils::Bounds(*fresh.camera).Width();
     EXPECT_FLOAT_EQ(screenWidth, 9);
     EXPECT_EQ(fresh.beltSprite->Size(), (platform::Vector2{screenWidth, 0.6f}));
-    EXPECT_EQ(fresh.beltObject->GetTransform().Position(), (Vector3{0, -3.4f, 5})) << "keeps its height without a panel";
+    EXPECT_EQ(fresh.beltObject->GetTransform().Position(), (Vector3{0, -3.4f, 5}))
+        << "keeps its height without a panel";
     EXPECT_FLOAT_EQ(fresh.collider->Size().x, c.colliderWidth);
     EXPECT_FLOAT_EQ(fresh.collider->Size().y, 0.6f);
     EXPECT_FLOAT_EQ(fresh.collider->Center().x, c.colliderCentre);
@@ -386,8 +388,8 @@ TEST_F(ConveyorTest, TheLastBeltSpansTheIntermediateZoneAndIgnoresThePauseAndThe
   std::vector<Game::GameScreen::GameScreenSetting> list;
   const float widths[] = {9, 2, 9};
   for (int i = 0; i < 3; ++i) {
-    auto& screen = engine.CreateObject("Screen" + std::to_string(i), &root)
-                       .AddComponent<Game::GameScreen::GameScreenController>();
+    auto& screen =
+        engine.CreateObject("Screen" + std::to_string(i), &root).AddComponent<Game::GameScreen::GameScreenController>();
     screen.Configure(nullptr, i == 1 ? std::string(Game::GameScreen::GameScreensManager::IntermediateLayer) : "Screen",
                      i);
     list.emplace_back(&screen, false, false, widths[i], 16, i != 1);

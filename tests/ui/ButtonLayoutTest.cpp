@@ -324,7 +324,8 @@ TEST_F(ButtonLayoutTest, TheMoneyCounterReadsOnItsPlateAtEveryAmount) {
 TEST_F(ButtonLayoutTest, AFlyingCoinIsNeverLargerThanTheCountersCoin) {
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   SceneObject& interface = *world.Engine().GetScene().Find("Interface");
-  const float counterCoin = RectTransform::Of(*interface.FindChild("Money Display")->FindChild("Coin"))->WorldRect().Width();
+  const float counterCoin =
+      RectTransform::Of(*interface.FindChild("Money Display")->FindChild("Coin"))->WorldRect().Width();
   GameData::IncreaseMoney(25, MoneyType::Money, platform::Vector3{0, 0, 0}, 0, true);
   float largest = 0;
   for (int frame = 0; frame < 60; ++frame) {

@@ -40,7 +40,6 @@
 #include "platform/SceneObject.h"
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
-#include "platform/ComponentType.h"
 #include "platform/data/FieldReader.h"
 #include "platform/data/Json.h"
 #include "platform/data/Record.h"

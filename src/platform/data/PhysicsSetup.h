@@ -4,7 +4,6 @@
 
 #include "platform/ComponentType.h"
 #include "platform/data/DataIssues.h"
-#include "platform/ComponentType.h"
 #include "platform/data/SettingsAsset.h"
 
 #include <array>

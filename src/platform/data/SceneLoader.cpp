@@ -129,10 +129,9 @@ void SceneLoader::ReadList(FieldReader& reader, const Json& list, bool isTemplat
       const auto [first, isNew] = templateNames.try_emplace(name, Place{reader.File(), reader.Pointer()});
       if (!isNew) {
         const Place& at = first->second;
-        reader.ErrorAt("name", at.file == reader.File()
-                                   ? fmt::format("another template is also named \"{}\"", name)
-                                   : fmt::format("another template is also named \"{}\": {}: {}", name, at.file,
-                                                 at.pointer));
+        reader.ErrorAt("name", at.file == reader.File() ? fmt::format("another template is also named \"{}\"", name)
+                                                        : fmt::format("another template is also named \"{}\": {}: {}",
+                                                                      name, at.file, at.pointer));
       }
     }
     ReadObject(reader, node, *builtObjects.at(&node), physics, 1);

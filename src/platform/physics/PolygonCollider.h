@@ -35,8 +35,7 @@ class PolygonCollider : public Collider {
 
   static auto Fields() {
     return std::tuple{Field{"points", &PolygonCollider::points, FieldUse::Required},
-                      Field{"isTrigger", &PolygonCollider::isTrigger},
-                      Field{"material", &PolygonCollider::material}};
+                      Field{"isTrigger", &PolygonCollider::isTrigger}, Field{"material", &PolygonCollider::material}};
   }
   void Validate(DataIssues& issues) const;
 

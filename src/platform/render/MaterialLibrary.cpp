@@ -21,8 +21,7 @@ void MaterialLibrary::Validate(DataIssues& issues) const {
     }
     for (std::size_t k = 0; k < i; ++k)
       if (materials[k].Name() == name) {
-        issues.Add(fmt::format("materials/{}/name", i),
-                   fmt::format("\"{}\" is taken already, at index {}", name, k));
+        issues.Add(fmt::format("materials/{}/name", i), fmt::format("\"{}\" is taken already, at index {}", name, k));
         break;
       }
   }

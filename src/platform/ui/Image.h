@@ -43,7 +43,7 @@ class Image final : public Graphic {
   // designed sprite is kept.
   const std::string& OverrideSprite() const { return overrideSprite; }
   void SetOverrideSprite(std::string_view name);
-  const Sprite* GetSprite() const;        // null when absent or not loaded (headless)
+  const Sprite* GetSprite() const;  // null when absent or not loaded (headless)
   // The sprite's own size in canvas units; zero without a loaded sprite.
   Vector2 SpriteSize() const;
   // Makes the rectangle the sprite's own size (anchors drawn together).

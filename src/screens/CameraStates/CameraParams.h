@@ -22,7 +22,7 @@ struct CameraParams {
   std::vector<GameScreen::GameScreenController*> ReachableGameScreens;
   Utilities::Reference<float> CameraSpeed{0.0f};  // >= 0
   Utilities::Reference<int> DirectionSign{0};     // +1 or -1
-  platform::Vector2 CamPosMinMax;      // x range of the camera: first and last reachable screen
+  platform::Vector2 CamPosMinMax;                 // x range of the camera: first and last reachable screen
   std::function<void(GameScreen::GameScreenController&)> ActiveScreenChange;
   std::function<void()> StartMoveCamera;
 };

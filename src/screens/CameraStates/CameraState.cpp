@@ -11,8 +11,8 @@ void CameraState::StepCamera() {
   if (!object) return;
   platform::Vector3 p = object->GetTransform().Position();
   // Per frame, not per second: a drag's speed is already a per-frame delta.
-  const float step = cParams.CameraSpeed.Value() * cameraSettings.Sensitivity() *
-                     static_cast<float>(cParams.DirectionSign.Value());
+  const float step =
+      cParams.CameraSpeed.Value() * cameraSettings.Sensitivity() * static_cast<float>(cParams.DirectionSign.Value());
   p.x = std::clamp(p.x + step, cParams.CamPosMinMax.x, cParams.CamPosMinMax.y);
   object->GetTransform().SetPosition(p);
 }

@@ -30,8 +30,7 @@ void ButtonsRowController::Validate(platform::DataIssues& issues) const {
   if (!(buttonsSpacing >= 0)) issues.Add("buttonsSpacing", "must be 0 or more");
   if (!(buttonsTabsSpacing >= 0)) issues.Add("buttonsTabsSpacing", "must be 0 or more");
   if (!(buttonsAnimationMoveTime >= 0)) issues.Add("buttonsAnimationMoveTime", "must be 0 or more seconds");
-  if (!(buttonChangeStateAnimationTime >= 0))
-    issues.Add("buttonChangeStateAnimationTime", "must be 0 or more seconds");
+  if (!(buttonChangeStateAnimationTime >= 0)) issues.Add("buttonChangeStateAnimationTime", "must be 0 or more seconds");
 }
 
 void ButtonsRowController::SetSettings(const Settings::UI::Tabs::TabsSettings* tabs,
@@ -97,9 +96,10 @@ void ButtonsRowController::Build() {
   ButtonBase* defaultTemplate = upgradeButtonTemplate.Get();
   TabController* tabTemplate = tabControllerTemplate.Get();
   if (!tabsSettings || !content || !panel || !defaultTemplate || !tabTemplate) {
-    platform::Log::Error("ButtonsRowController \"{}\": settings, scroll content, tab panel or a template is missing; "
-                         "the bottom list stays empty.",
-                         Object().Name());
+    platform::Log::Error(
+        "ButtonsRowController \"{}\": settings, scroll content, tab panel or a template is missing; "
+        "the bottom list stays empty.",
+        Object().Name());
     return;
   }
   built = true;

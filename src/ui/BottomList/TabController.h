@@ -11,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
-
 namespace UI::BottomList {
 
 // One tab picture of the bottom list's tab column. `image` shows the tab's own picture, normal or

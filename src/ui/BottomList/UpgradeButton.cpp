@@ -86,8 +86,7 @@ void UpgradeButton::Refresh() {
 
   bool pictureShown = false;
   if (platform::ui::Image* picture = upgradeButtonImage.Get()) {
-    const std::string_view sprite =
-        item.IsLocked() || levelLocked ? std::string_view(lockSprite) : item.ButtonImage();
+    const std::string_view sprite = item.IsLocked() || levelLocked ? std::string_view(lockSprite) : item.ButtonImage();
     picture->SetSprite(sprite);
     pictureShown = !sprite.empty() && !IsTimerRunning() && item.IsAvailable();
     picture->Object().SetActive(pictureShown);

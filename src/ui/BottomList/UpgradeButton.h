@@ -7,7 +7,6 @@
 #include <tuple>
 #include "runtime/Timer.h"
 
-
 namespace UI::BottomList::Buttons {
 
 // The default button: name, level, value and price of an upgrade-like item, a lock over the buy

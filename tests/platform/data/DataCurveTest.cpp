@@ -28,7 +28,8 @@ TEST(DataCurve, KeysGivenOutOfOrderAreSorted) {
 
 TEST(DataCurve, LongCurvesSortAndEvaluateLikeShortOnesAndCopiesCompareEqual) {
   // Past a few keys the curve keeps them elsewhere; nothing a caller sees may differ.
-  const std::vector<Keyframe> unsorted{{5, 5, 1, 1}, {1, 1, 1, 1}, {3, 3, 1, 1}, {0, 0, 1, 1}, {4, 4, 1, 1}, {2, 2, 1, 1}};
+  const std::vector<Keyframe> unsorted{{5, 5, 1, 1}, {1, 1, 1, 1}, {3, 3, 1, 1},
+                                       {0, 0, 1, 1}, {4, 4, 1, 1}, {2, 2, 1, 1}};
   const AnimationCurve curve(unsorted);
   ASSERT_EQ(curve.Length(), 6u);
   for (std::size_t i = 0; i < curve.Length(); ++i) EXPECT_FLOAT_EQ(curve.Keys()[i].time, static_cast<float>(i));

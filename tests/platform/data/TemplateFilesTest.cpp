@@ -131,10 +131,12 @@ TEST(DataTemplateFiles, AProblemInATemplatesFileNamesItsFileAndLoadsNothing) {
       {"a reference to a template no file has",
        {{"templates/Ores.json", R"({"objects": [{"name": "B", "components": [{"type": "Link", "to": "#Pres"}]}]})"}},
        {"assets/templates/Ores.json: /objects/0/components/0/to: no object at \"#Pres\": no template \"Pres\""}},
-      {"an unknown key", {{"templates/Ores.json", R"({"template": []})"}},
+      {"an unknown key",
+       {{"templates/Ores.json", R"({"template": []})"}},
        {"assets/templates/Ores.json: /template: a templates file has no field \"template\" (did you mean "
         "\"templates\"?)"}},
-      {"a syntax error", {{"templates/Ores.json", "{\"templates\": [}"}},
+      {"a syntax error",
+       {{"templates/Ores.json", "{\"templates\": [}"}},
        {"assets/templates/Ores.json: line 1, column 16: syntax error while parsing value - unexpected '}'; "
         "expected '[', '{', or a literal"}},
       {"a file where the folder should be", {{"templates", "{}"}}, {"assets/templates: is not a folder"}},

@@ -228,8 +228,7 @@ TEST(PolygonCollider, OutlinesThatAreNoConvexPolygonAreRefusedAtLoad) {
 
 TEST(PolygonCollider, ALoadedOutlineIsCopiedWithItsTemplate) {
   AssetsFolder folder;
-  folder.Write("scene.json",
-               SceneWith(R"({"type": "PhysicsBody"},
+  folder.Write("scene.json", SceneWith(R"({"type": "PhysicsBody"},
                             {"type": "PolygonCollider", "points": [[0, 0], [0.35, 0.35], [0.5, 0]], "isTrigger": true})"));
   TestWorld world;
   Engine& engine = world.Engine();

@@ -160,7 +160,8 @@ TEST_F(RenderAtlas, TheSizeAFileDeclaresIsTheSizeItsReaderGives) {
                                           R"(<rect width="30" height="20" fill="#fff"/></svg>)";
   }
   std::vector<std::filesystem::path> files{dir / "odd.svg", dir / "viewbox.svg"};
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites"))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets/sprites"))
     files.push_back(entry.path());
   for (const auto& file : files) {
     SCOPED_TRACE(file.string());
