@@ -2,7 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/data/DataIssues.h"
-#include "progression/OnePerMember.h"
+#include "runtime/OnePerMember.h"
 
 #include <fmt/format.h>
 
@@ -28,7 +28,7 @@ std::optional<::UI::ListItems::Upgrade> PressVariation::GetCurrentUpgrade(Upgrad
 }
 
 void PressVariation::Validate(platform::DataIssues& issues) const {
-  ::UI::ListItems::CheckOnePerMember<UpgradeType>(
+  Utilities::CheckOnePerMember<UpgradeType>(
       issues, "pressUpgrades", "upgradeType", pressUpgrades, [](const auto& item) { return item->UpgradeType(); },
       "item");
   if (!(minPressMoveTime > 0) || !std::isfinite(minPressMoveTime))

@@ -1,21 +1,21 @@
 #include "progression/ButtonsSettings.h"
 
-#include "progression/OnePerMember.h"
+#include "runtime/OnePerMember.h"
 
 namespace Settings::UI::Tabs {
 
 void ButtonsSettings::Validate(platform::DataIssues& issues) const {
   using namespace ::UI::ListItems;
-  CheckOnePerMember<UpgradeType>(
+  Utilities::CheckOnePerMember<UpgradeType>(
       issues, "buttonItemsUpgrades", "upgradeType", buttonItemsUpgrades, [](const auto& e) { return e.UpgradeType(); },
       "entry");
-  CheckOnePerMember<Upgrades::Piece::Press::PressUpgradeType>(
+  Utilities::CheckOnePerMember<Upgrades::Piece::Press::PressUpgradeType>(
       issues, "buttonItemsPressUpgrades", "upgradeType", buttonItemsPressUpgrades,
       [](const auto& e) { return e.UpgradeType(); }, "entry");
-  CheckOnePerMember<::Game::BoosterType>(
+  Utilities::CheckOnePerMember<::Game::BoosterType>(
       issues, "buttonItemsBoosters", "boosterType", buttonItemsBoosters, [](const auto& e) { return e.BoosterType(); },
       "entry");
-  CheckOnePerMember<Upgrades::Piece::Smelter::SmelterUpgradeType>(
+  Utilities::CheckOnePerMember<Upgrades::Piece::Smelter::SmelterUpgradeType>(
       issues, "smeltersUpgrades", "upgradeType", smeltersUpgrades, [](const auto& e) { return e.UpgradeType(); },
       "entry");
 }

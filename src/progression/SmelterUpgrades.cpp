@@ -2,7 +2,7 @@
 
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
-#include "progression/OnePerMember.h"
+#include "runtime/OnePerMember.h"
 
 #include <fmt/format.h>
 
@@ -31,7 +31,7 @@ std::vector<::UI::ListItems::ListItem*> SmelterUpgrades::GetTabItems() const {
 
 void SmelterUpgrades::Validate(platform::DataIssues& issues) const {
   Tab::Validate(issues);
-  ::UI::ListItems::CheckOnePerMember<Type>(
+  Utilities::CheckOnePerMember<Type>(
       issues, "smelterUpgrades", "upgradeType", smelterUpgrades, [](const auto& item) { return item->UpgradeType(); },
       "item");
 }

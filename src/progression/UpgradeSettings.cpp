@@ -2,9 +2,9 @@
 
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
-#include "progression/OnePerMember.h"
 #include "progression/PieceListItem.h"
 #include "progression/RarePieceListItem.h"
+#include "runtime/OnePerMember.h"
 
 #include <fmt/format.h>
 
@@ -87,7 +87,7 @@ void UpgradeSettings::OnPiecesUpgradesChanged() {
 
 void UpgradeSettings::Validate(platform::DataIssues& issues) const {
   Tab::Validate(issues);
-  ::UI::ListItems::CheckOnePerMember<UpgradeType>(
+  Utilities::CheckOnePerMember<UpgradeType>(
       issues, "allUpgrades", "upgradeType", allUpgrades, [](const auto& item) { return item->UpgradeType(); }, "item");
   const auto checkOreList = [&](std::string_view field, const ItemList& list) {
     for (std::size_t i = 0; i < list.size(); ++i)

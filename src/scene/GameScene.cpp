@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "audio/SoundSettings.h"
 #include "core/DeleteAllData.h"
 #include "core/GameSettings.h"
 #include "core/MoneyManager.h"
@@ -176,6 +177,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::PressVariationsSettings>();
   registry.AddSettings<Game::Pieces::PieceSettings>();
   registry.AddSettings<platform::MaterialLibrary>();
+  registry.AddSettings<Game::Audio::SoundSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();

@@ -40,6 +40,13 @@ void GameScreensManager::SetScreensSize() {
   }
   created = true;
   GameScreensCreated.Raise(screens);
+  ScreensPlaced.Raise();
+}
+
+std::optional<platform::Rect> GameScreensManager::ScreenRect(int index) const {
+  for (const GameScreenController* screen : screens)
+    if (screen->Index() == index) return screen->Bounds();
+  return std::nullopt;
 }
 
 float GameScreensManager::IntermediateZoneWidth() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "audio/SoundScreens.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -16,7 +16,7 @@ class GameScreenController;
 
 // Lines the game screens up left to right, edge to edge, centred on the world origin, and
 // announces them once they are laid out.
-class GameScreensManager : public platform::Component {
+class GameScreensManager : public Game::Audio::SoundScreens {
  public:
   static constexpr std::string_view TypeName = "GameScreensManager";
   static constexpr std::string_view IntermediateLayer = "Game Screen Intermediate";
@@ -41,7 +41,8 @@ class GameScreensManager : public platform::Component {
   platform::Vector2 Size() const { return size; }
   // Empty until the screens are laid out; lets a listener that enabled late catch up.
   const std::vector<GameScreenController*>& GameScreens() const { return screens; }
-  bool AreScreensCreated() const { return created; }
+  bool AreScreensCreated() const override { return created; }
+  std::optional<platform::Rect> ScreenRect(int index) const override;
 
   void Awake() override;
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace UI::ListItems {
+namespace Utilities {
 
 // Lists generated from an enumeration hold exactly one element per member: a missing member has
 // nothing to show or read, and a second one would be a row nobody can reach.
@@ -30,4 +30,4 @@ void CheckOnePerMember(platform::DataIssues& issues, std::string_view listField,
   }
 }
 
-}  // namespace UI::ListItems
+}  // namespace Utilities
