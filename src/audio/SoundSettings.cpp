@@ -29,15 +29,11 @@ const Sound& SoundSettings::GetSound(SoundType type) const {
 
 bool SoundSettings::IsSoundOn() { return CurrentEngine().Store().GetInt(IsSoundOnKey, 1) == 1; }
 
-void SoundSettings::SetIsSoundOn(bool value) {
-  CurrentEngine().Store().SetInt(IsSoundOnKey, value ? 1 : 0);
-}
+void SoundSettings::SetIsSoundOn(bool value) { CurrentEngine().Store().SetInt(IsSoundOnKey, value ? 1 : 0); }
 
 bool SoundSettings::IsVibrationOn() { return CurrentEngine().Store().GetInt(IsVibrationOnKey, 1) == 1; }
 
-void SoundSettings::SetIsVibrationOn(bool value) {
-  CurrentEngine().Store().SetInt(IsVibrationOnKey, value ? 1 : 0);
-}
+void SoundSettings::SetIsVibrationOn(bool value) { CurrentEngine().Store().SetInt(IsVibrationOnKey, value ? 1 : 0); }
 
 void SoundSettings::Validate(platform::DataIssues& issues) const {
   if (!(masterVolume >= 0 && masterVolume <= 1))
