@@ -45,8 +45,9 @@ class RemapTable {
 enum class FieldUse : std::uint8_t {
   Optional = 0,
   Required = 1,
-  NonEmpty = 2,  // the list, table, text or curve must have at least one element (and so be given)
-  Sprite = 4,    // a text naming a sprite of the assets' sprite folder (empty: none), looked up at load
+  NonEmpty = 2,   // the list, table, text or curve must have at least one element (and so be given)
+  Sprite = 4,     // a text naming a sprite of the assets' sprite folder (empty: none), looked up at load
+  AudioClip = 8,  // a text naming a clip of the assets' sounds folder (empty: none), looked up at load
 };
 constexpr FieldUse operator|(FieldUse a, FieldUse b) {
   return static_cast<FieldUse>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));

@@ -73,6 +73,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* paren
 
 void Engine::Destroy(SceneObject& object) { object.GetScene().Destroy(object); }
 
+// Services are walked by index: one may join while another takes its turn (a contact that plays
+// the first sound of the run brings the audio service).
 void Engine::Frame(float dt) {
   clock.BeginFrame(dt);
   physicsDebt += dt;
@@ -85,19 +87,19 @@ void Engine::Frame(float dt) {
     }
     clock.BeginPhysicsStep();
     scene.RunFixedUpdates();
-    for (EngineService* s : services) s->PhysicsStep(Clock::FixedDeltaTime);
-    for (EngineService* s : services) s->DispatchContacts();
+    for (std::size_t i = 0; i < services.size(); ++i) services[i]->PhysicsStep(Clock::FixedDeltaTime);
+    for (std::size_t i = 0; i < services.size(); ++i) services[i]->DispatchContacts();
     clock.EndPhysicsStep();
     scheduler.RunAfterPhysicsStep();
     physicsDebt -= Clock::FixedDeltaTime;
     ++steps;
   }
-  for (EngineService* s : services) s->PumpInput();
+  for (std::size_t i = 0; i < services.size(); ++i) services[i]->PumpInput();
   scene.RunStarts();
   scene.RunUpdates();
   scheduler.RunFrame();
   scene.RunLateUpdates();
-  for (EngineService* s : services) s->Render();
+  for (std::size_t i = 0; i < services.size(); ++i) services[i]->Render();
   scene.EndFrame();
   store->EndFrame();
 }
@@ -106,6 +108,7 @@ void Engine::SetPaused(bool value) {
   if (paused == value) return;
   paused = value;
   scene.DispatchApplicationPause(value);
+  for (std::size_t i = 0; i < services.size(); ++i) services[i]->ApplicationPause(value);
   store->Save();
 }
 

@@ -24,6 +24,7 @@ class EngineService {
   virtual void DispatchContacts() {}         // contacts gathered during the step
   virtual void PumpInput() {}
   virtual void Render() {}
+  virtual void ApplicationPause(bool /*paused*/) {}
 };
 
 struct EngineConfig {

@@ -12,7 +12,7 @@ namespace platform {
 
 void DesignerData::Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
                         std::string_view display, const std::function<void(SettingsStore&)>& beforeWake,
-                        const SpriteLookup& sprites) {
+                        const SpriteLookup& sprites, const AudioClipLookup& audioClips) {
   SettingsStore& live = SettingsStore::Of(engine);
   if (!live.Empty()) throw std::logic_error("designer data is already loaded into this engine");
   const std::filesystem::path shown(display);
@@ -28,10 +28,10 @@ void DesignerData::Load(Engine& engine, const Registry& registry, const std::fil
   SceneLoader scene(registry, errors, engine);
   scene.Open(assets / "scene.json", (shown / "scene.json").generic_string());
   scene.OpenFolder(assets / "templates", (shown / "templates").generic_string());
-  settings.Read(&scene.Objects(), &sprites);
+  settings.Read(&scene.Objects(), &sprites, &audioClips);
   const PhysicsSetup fallback;
   const PhysicsSetup* physics = settings.Staged().Find<PhysicsSetup>();
-  scene.Read(&settings.Staged(), physics ? *physics : fallback, &sprites);
+  scene.Read(&settings.Staged(), physics ? *physics : fallback, &sprites, &audioClips);
   errors.ThrowIfAny();
 
   live = settings.Take();

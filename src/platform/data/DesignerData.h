@@ -25,9 +25,10 @@ class DesignerData {
   // beforeWake runs once the settings are live and before any scene object wakes: the place to
   // hand engine services what the settings say (layers, sorting order).
   // sprites: what every sprite field (FieldUse::Sprite) must name; empty: names are not looked up.
+  // audioClips: the same for every clip field (FieldUse::AudioClip).
   static void Load(Engine& engine, const Registry& registry, const std::filesystem::path& assets,
                    std::string_view display, const std::function<void(SettingsStore&)>& beforeWake = {},
-                   const SpriteLookup& sprites = {});
+                   const SpriteLookup& sprites = {}, const AudioClipLookup& audioClips = {});
 };
 
 }  // namespace platform

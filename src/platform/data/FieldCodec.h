@@ -271,6 +271,19 @@ void ReadOwned(FieldReader& reader, const Json& value, std::unique_ptr<T>& out) 
   }
 }
 
+// A clip field names one clip, or a list of them.
+inline void CheckAudioClips(FieldReader& reader, const Json& value) {
+  if (value.is_string()) {
+    reader.CheckAudioClip(value.get_ref<const std::string&>());
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (!value[i].is_string()) continue;
+      auto scope = reader.Enter(i);
+      reader.CheckAudioClip(value[i].get_ref<const std::string&>());
+    }
+  }
+}
+
 template <typename T, typename C, typename M>
 bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& value, T& target,
                       const Field<C, M>& field) {
@@ -287,6 +300,7 @@ bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& val
   }
   ReadValue(reader, value, target.*(field.member));
   if (HasUse(field.use, FieldUse::Sprite) && value.is_string()) reader.CheckSprite(value.get_ref<const std::string&>());
+  if (HasUse(field.use, FieldUse::AudioClip)) CheckAudioClips(reader, value);
   return true;
 }
 

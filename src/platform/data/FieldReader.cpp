@@ -99,6 +99,11 @@ void FieldReader::CheckSprite(std::string_view name) {
   Error(fmt::format("sprite \"{}\" not found: no sprites/{}.svg or .png", name, name));
 }
 
+void FieldReader::CheckAudioClip(std::string_view name) {
+  if (name.empty() || !audioClips || !*audioClips || (*audioClips)(name)) return;
+  Error(fmt::format("audio clip \"{}\" not found: no sounds/{}.json or .wav", name, name));
+}
+
 std::string FieldReader::Describe(const Json& value) {
   constexpr std::size_t maxLength = 40;
   if (value.is_object() && !value.empty()) return "an object";

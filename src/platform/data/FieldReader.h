@@ -20,6 +20,9 @@ struct RecordType;
 // Whether a sprite of this name exists (a file of the sprite folder, by its name without the
 // extension).
 using SpriteLookup = std::function<bool(std::string_view name)>;
+// Whether an audio clip of this name exists (a recipe or WAV file of the sounds folder, by its
+// name without the extension).
+using AudioClipLookup = std::function<bool(std::string_view name)>;
 
 // Where a field codec stands while it reads one file: the file, the JSON pointer of the value
 // being read, the sink for problems, and what references can point at.
@@ -34,6 +37,8 @@ class FieldReader {
   void SetSettings(const SettingsStore* store) { settings = store; }
   // What sprite names resolve against; null or empty: sprite names are not looked up.
   void SetSprites(const SpriteLookup* lookup) { sprites = lookup; }
+  // What clip names resolve against; null or empty: clip names are not looked up.
+  void SetAudioClips(const AudioClipLookup* lookup) { audioClips = lookup; }
   // The object relative paths ("./Child", "..") start from; null where there is none.
   void SetOwner(const SceneObject* owner) { this->owner = owner; }
 
@@ -69,6 +74,8 @@ class FieldReader {
   bool ResolveSettings(const Json& value, SettingsAsset*& out);
   // Reports a sprite name (not empty) that names no sprite.
   void CheckSprite(std::string_view name);
+  // Reports a clip name (not empty) that names no audio clip.
+  void CheckAudioClip(std::string_view name);
 
   // Short text of a value for messages: `"fast"`, `2.5`, `[1,2]`, `an object`.
   static std::string Describe(const Json& value);
@@ -82,6 +89,7 @@ class FieldReader {
   const ObjectPaths* objects = nullptr;
   const SettingsStore* settings = nullptr;
   const SpriteLookup* sprites = nullptr;
+  const AudioClipLookup* audioClips = nullptr;
   const SceneObject* owner = nullptr;
   std::vector<std::string> tokens;
 };

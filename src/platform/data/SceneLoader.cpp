@@ -90,18 +90,20 @@ void SceneLoader::Build(const Json& list, SceneObject* parent, bool isTemplate, 
   }
 }
 
-void SceneLoader::Read(const SettingsStore* settings, const PhysicsSetup& physics, const SpriteLookup* sprites) {
+void SceneLoader::Read(const SettingsStore* settings, const PhysicsSetup& physics, const SpriteLookup* sprites,
+                       const AudioClipLookup* audioClips) {
   templateNames.clear();
-  for (const Document& document : documents) ReadDocument(document, settings, physics, sprites);
+  for (const Document& document : documents) ReadDocument(document, settings, physics, sprites, audioClips);
 }
 
 void SceneLoader::ReadDocument(const Document& file, const SettingsStore* settings, const PhysicsSetup& physics,
-                               const SpriteLookup* sprites) {
+                               const SpriteLookup* sprites, const AudioClipLookup* audioClips) {
   const Json& document = file.json;
   FieldReader reader(errors, file.display, registry);
   reader.SetObjects(&paths);
   reader.SetSettings(settings);
   reader.SetSprites(sprites);
+  reader.SetAudioClips(audioClips);
   if (!document.is_object())
     return reader.Error(FieldReader::Expected("an object {\"objects\": [...], \"templates\": [...]}", document));
   for (auto it = document.begin(); it != document.end(); ++it) {

@@ -59,7 +59,8 @@ class SceneLoader {
   const ObjectPaths& Objects() const { return paths; }
   // settings: what "@Name" resolves against (may be null); physics: the layer and tag names;
   // sprites: what sprite names resolve against (null: they are not looked up).
-  void Read(const SettingsStore* settings, const PhysicsSetup& physics, const SpriteLookup* sprites = nullptr);
+  void Read(const SettingsStore* settings, const PhysicsSetup& physics, const SpriteLookup* sprites = nullptr,
+            const AudioClipLookup* audioClips = nullptr);
   // Scene roots wake in file order, each with its subtree, once all of them are in the scene.
   void Commit();
 
@@ -80,7 +81,7 @@ class SceneLoader {
 
   void OpenFile(const std::filesystem::path& file, std::string_view display, std::string_view kind);
   void ReadDocument(const Document& document, const SettingsStore* settings, const PhysicsSetup& physics,
-                    const SpriteLookup* sprites);
+                    const SpriteLookup* sprites, const AudioClipLookup* audioClips);
   void ReadList(FieldReader& reader, const Json& list, bool isTemplate, const PhysicsSetup& physics);
   void ReadObject(FieldReader& reader, const Json& node, SceneObject& object, const PhysicsSetup& physics, int depth);
   void ReadComponents(FieldReader& reader, const Json& list, SceneObject& object);

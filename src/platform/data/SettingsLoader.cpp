@@ -62,12 +62,13 @@ void SettingsLoader::Open(const std::filesystem::path& folder, std::string_view 
   }
 }
 
-void SettingsLoader::Read(const ObjectPaths* objects, const SpriteLookup* sprites) {
+void SettingsLoader::Read(const ObjectPaths* objects, const SpriteLookup* sprites, const AudioClipLookup* audioClips) {
   for (auto& p : pending) {
     FieldReader reader(errors, p.display, registry);
     reader.SetObjects(objects);
     reader.SetSettings(&staged);
     reader.SetSprites(sprites);
+    reader.SetAudioClips(audioClips);
     p.type->read(reader, p.document, *p.asset);
   }
   pending.clear();

@@ -32,7 +32,8 @@ class SettingsLoader {
   void Open(const std::filesystem::path& folder, std::string_view display);
   // objects: what object paths resolve against; null where there is no scene. sprites: what
   // sprite names resolve against; null: they are not looked up.
-  void Read(const ObjectPaths* objects, const SpriteLookup* sprites = nullptr);
+  void Read(const ObjectPaths* objects, const SpriteLookup* sprites = nullptr,
+            const AudioClipLookup* audioClips = nullptr);
 
   // The assets made so far (fields filled after Read); what "@Name" resolves against.
   const SettingsStore& Staged() const { return staged; }
