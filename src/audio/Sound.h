@@ -37,8 +37,8 @@ class Sound {
     using platform::Field;
     using platform::FieldUse;
     return std::tuple{Field{"isSoundEnabled", &Sound::isSoundEnabled},
-                      Field{"audioClip", &Sound::audioClip},
-                      Field{"audioClipsList", &Sound::audioClipsList},
+                      Field{"audioClip", &Sound::audioClip, FieldUse::AudioClip},
+                      Field{"audioClipsList", &Sound::audioClipsList, FieldUse::AudioClip},
                       Field{"useRandomAudioClipsRange", &Sound::useRandomAudioClipsRange},
                       Field{"soundVolume", &Sound::soundVolume, FieldUse::Required},
                       Field{"pitch", &Sound::pitch},

@@ -28,6 +28,10 @@ class SoundSettings : public platform::SettingsAsset {
   static constexpr std::string_view IsSoundOnKey = "IsSoundOn";
   static constexpr std::string_view IsVibrationOnKey = "IsVibrationOn";
 
+  // The running engine's catalogue, or null when it has none (small test worlds): what the
+  // machines' sound hooks go through, so a world without sounds plays nothing.
+  static const SoundSettings* Current();
+
   const std::vector<Sound>& Sounds() const { return sounds; }
   float MasterVolume() const { return masterVolume; }
 

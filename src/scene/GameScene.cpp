@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
 #include "core/DeleteAllData.h"
 #include "core/GameSettings.h"
@@ -11,6 +13,8 @@
 #include "pieces/Piece.h"
 #include "pieces/PieceSettings.h"
 #include "pieces/PiecesController.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/PhysicsSetup.h"
@@ -166,6 +170,9 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<UI::BottomList::Buttons::ButtonsRowController>();
   registry.AddComponent<UI::RateWindow>();
   registry.AddComponent<Game::Preloader>();
+  registry.AddComponent<Game::Audio::SoundManager>();
+  registry.AddComponent<Game::Audio::AudioSourceListener>();
+  registry.AddComponent<platform::AudioSource>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();
@@ -193,6 +200,9 @@ void GameScene::Load(platform::Engine& engine, const std::filesystem::path& asse
   platform::SpriteLookup sprites;
   if (const platform::SpriteAtlas* atlas = platform::RenderWorld::Of(engine).Sprites())
     sprites = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
+  // The clips first, so every clip a settings file or the scene names is looked up.
+  platform::AudioClips& clips = platform::Audio::Of(engine).Clips();
+  clips.LoadFolder(assetsDir / "sounds", (assetsDir / "sounds").generic_string());
   platform::DesignerData::Load(
       engine, registry, assetsDir, assetsDir.generic_string(),
       [&engine](platform::SettingsStore& settings) {
