@@ -130,7 +130,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.failure_message(PlainFailure);
 
   CommandLine result;
-  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, designer, autoplayLog, plot;
+  std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, audioOut, designer, autoplayLog,
+      plot;
   ValueOptions values(cli);
   cli.add_flag("--headless", result.headless, "Run without a window");
   values.Add("--seconds", seconds, "N", "a number of seconds",
@@ -147,6 +148,9 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   values.Add("--stats-json", statsJson, "FILE", "a file name", "Write the run's counters to FILE as one JSON object");
   values.Add("--screenshot", screenshot, "FILE", "a file name",
              "Write the last frame to FILE as a PNG at the content's resolution");
+  values.Add("--audio-out", audioOut, "FILE", "a file name",
+             "Write the game's sound to FILE as a 16-bit stereo 44.1 kHz WAV, in game time (instead of the "
+             "speakers)");
   cli.add_flag("--autoplay", result.autoplay,
                "Let the automatic player buy every item as soon as it is affordable, cheapest first (the G key "
                "shows its graph in the window)");
@@ -174,6 +178,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     if (cli.count("--assets")) result.assetsDir = ExistingDirectory(values, "--assets", assetsDir);
     if (cli.count("--stats-json")) result.statsJson = OutputFile("--stats-json", statsJson);
     if (cli.count("--screenshot")) result.screenshot = OutputFile("--screenshot", screenshot);
+    if (cli.count("--audio-out")) result.audioOut = OutputFile("--audio-out", audioOut);
     if (cli.count("--autoplay-log")) result.autoplayLog = OutputFile("--autoplay-log", autoplayLog);
     if (cli.count("--plot")) result.plot = OutputFile("--plot", plot);
     // Without the player there is nothing to write: say so now rather than leave no file.

@@ -23,6 +23,7 @@ struct CommandLine {
   bool resetProgress = false;
   std::optional<std::filesystem::path> statsJson;    // in an existing directory
   std::optional<std::filesystem::path> screenshot;   // in an existing directory
+  std::optional<std::filesystem::path> audioOut;     // WAV of the run's sound; in an existing directory
   bool autoplay = false;                             // the automatic player buys everything it can
   std::optional<std::filesystem::path> autoplayLog;  // CSV of its purchases; in an existing directory
   std::optional<std::filesystem::path> plot;         // PNG of its graph; in an existing directory

@@ -18,6 +18,9 @@
 #include "platform/Log.h"
 #include "platform/OpenAddress.h"
 #include "platform/Preferences.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/Vibration.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/render/RenderError.h"
@@ -96,6 +99,32 @@ bool WriteStatsJson(const fs::path& file, const RunStats& stats) {
   return true;
 }
 
+// A file asked for with --audio-out gets the game's own mix through the loopback device; a window
+// plays through the default device, or silently without one; a headless run is silent.
+bool ChooseAudio(platform::Engine& engine, const CommandLine& commandLine, bool window,
+                 platform::OpenAlBackend*& audioOut) {
+  platform::Audio& audio = platform::Audio::Of(engine);
+  std::string error;
+  if (commandLine.audioOut) {
+    auto loopback = platform::OpenAlBackend::OpenLoopback(*commandLine.audioOut, error);
+    if (!loopback) {
+      Log::Error("--audio-out: {}", error);
+      return false;
+    }
+    audioOut = loopback.get();
+    audio.SetBackend(std::move(loopback));
+  } else if (window) {
+    if (auto device = platform::OpenAlBackend::OpenDevice(error)) {
+      Log::Info("sound: {}", device->Name());
+      audio.SetBackend(std::move(device));
+    } else {
+      Log::Info("sound: off ({}): the game runs silently", error);
+    }
+  }
+  if (window) platform::Vibration::Of(engine).UseControllers();
+  return true;
+}
+
 int Run(const CommandLine& commandLine, const char* argv0) {
   // A closed pipe on stdout (oreworks | head) must not kill the game before it commits.
   std::signal(SIGPIPE, SIG_IGN);
@@ -158,6 +187,10 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     else if (!preferences.warning.empty())
       Log::Warning("{}", preferences.warning);
   }
+
+  // The sound's back end is chosen before anything can play.
+  platform::OpenAlBackend* audioOut = nullptr;
+  if (playing && !ChooseAudio(engine, commandLine, view.GetWindow() != nullptr, audioOut)) return Failure;
 
   // Designer data is checked whole before anything runs; every problem gets its own line.
   try {
@@ -273,6 +306,14 @@ int Run(const CommandLine& commandLine, const char* argv0) {
       exitCode = Failure;
     } else {
       Log::Info("plot: {}", commandLine.plot->string());
+    }
+  }
+  if (audioOut) {
+    if (const std::string error = audioOut->Finish(); !error.empty()) {
+      Log::Error("--audio-out: {}", error);
+      exitCode = Failure;
+    } else {
+      Log::Info("sound written: {}", commandLine.audioOut->string());
     }
   }
   std::printf("%s\n", RunReport::SummaryLine(stats).c_str());

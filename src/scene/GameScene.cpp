@@ -13,7 +13,7 @@
 #include "pieces/Piece.h"
 #include "pieces/PieceSettings.h"
 #include "pieces/PiecesController.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DesignerData.h"
@@ -121,6 +121,7 @@ void CheckDrawables(platform::Engine& engine, const std::string& sceneFile) {
 void GameScene::RegisterAll(platform::Registry& registry) {
   // Engine components.
   registry.AddComponent<platform::Camera>();
+  registry.AddComponent<platform::AudioSource>();
   registry.AddComponent<platform::SpriteRenderer>();
   registry.AddComponent<platform::SpriteMask>();
   registry.AddComponent<platform::MeshRenderer>();
@@ -200,9 +201,10 @@ void GameScene::Load(platform::Engine& engine, const std::filesystem::path& asse
   platform::SpriteLookup sprites;
   if (const platform::SpriteAtlas* atlas = platform::RenderWorld::Of(engine).Sprites())
     sprites = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
-  // The clips first, so every clip a settings file or the scene names is looked up.
-  platform::AudioClips& clips = platform::Audio::Of(engine).Clips();
+  // The clips come first: every clip name of the settings and the scene is looked up in them.
+  platform::AudioClips& clips = platform::AudioClips::Of(engine);
   clips.LoadFolder(assetsDir / "sounds", (assetsDir / "sounds").generic_string());
+  const platform::AudioClipLookup audioClips = [&clips](std::string_view name) { return clips.Find(name) != nullptr; };
   platform::DesignerData::Load(
       engine, registry, assetsDir, assetsDir.generic_string(),
       [&engine](platform::SettingsStore& settings) {
@@ -210,7 +212,7 @@ void GameScene::Load(platform::Engine& engine, const std::filesystem::path& asse
         if (const auto* render = settings.Find<platform::RenderSetup>())
           platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
       },
-      sprites);
+      sprites, audioClips);
   CheckDrawables(engine, (assetsDir / "scene.json").generic_string());
   Game::Pieces::PiecesController::CheckTemplates(engine, (assetsDir / "scene.json").generic_string());
 }

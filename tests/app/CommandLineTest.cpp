@@ -44,6 +44,7 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
       {{"--assets"}, "--assets needs an existing folder"},
       {{"--stats-json"}, "--stats-json needs a file name"},
       {{"--screenshot", "--headless"}, "--screenshot needs a file name"},
+      {{"--audio-out", "--headless"}, "--audio-out needs a file name"},
       {{"--autoplay", "--autoplay-log"}, "--autoplay-log needs a file name"},
       {{"--autoplay", "--plot"}, "--plot needs a file name"},
       {{"--designer"}, "--designer needs add-money, set-level or erase-progress"},
@@ -76,6 +77,8 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
       {{"--stats-json", "/no/such/oreworks/folder/stats.json"},
        "--stats-json needs a file in an existing folder, got \"/no/such/oreworks/folder/stats.json\""},
       {{"--stats-json", sourceDir}, "--stats-json needs a file name, not a folder, got \"" + sourceDir + "\""},
+      {{"--audio-out", "/no/such/oreworks/folder/run.wav"},
+       "--audio-out needs a file in an existing folder, got \"/no/such/oreworks/folder/run.wav\""},
       {{"--designer", "fly"}, "--designer needs add-money, set-level or erase-progress, got \"fly\""},
       {{"--plot", "graph.png"}, "--plot needs --autoplay"},
       {{"--autoplay-log", "log.csv"}, "--autoplay-log needs --autoplay"},
@@ -100,7 +103,8 @@ TEST(CommandLine, ReadsEveryOption) {
   const std::string sourceDir = OREWORKS_SOURCE_DIR;
   const CommandLine::Parsed parsed =
       Parse({"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--start-time", "2024-03-01T12:00:00Z",
-             "--data-dir", "/tmp/somewhere", "--assets", sourceDir, "--reset-progress", "--stats-json", "stats.json"});
+             "--data-dir", "/tmp/somewhere", "--assets", sourceDir, "--reset-progress", "--stats-json", "stats.json",
+             "--audio-out", "run.wav"});
   ASSERT_TRUE(parsed.commandLine) << parsed.error;
   const CommandLine& c = *parsed.commandLine;
   EXPECT_TRUE(c.headless);
@@ -112,6 +116,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(c.assetsDir, std::filesystem::path(sourceDir));
   EXPECT_TRUE(c.resetProgress);
   EXPECT_EQ(c.statsJson, std::filesystem::path("stats.json"));
+  EXPECT_EQ(c.audioOut, std::filesystem::path("run.wav"));
 }
 
 TEST(CommandLine, DefaultsLeaveChoicesToTheProgram) {
@@ -126,6 +131,7 @@ TEST(CommandLine, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_FALSE(c.assetsDir);
   EXPECT_FALSE(c.resetProgress);
   EXPECT_FALSE(c.statsJson);
+  EXPECT_FALSE(c.audioOut);
 }
 
 TEST(CommandLine, VersionAndHelpExitZero) {

@@ -76,14 +76,16 @@ struct ClipLayer {
 // Layers are summed with their gains, times `gain`; a mix that would exceed a peak of 1 is
 // scaled down to 1. Noise is seeded, so a recipe always renders the same samples.
 struct ClipRecipe {
+  static constexpr std::string_view TypeName = "ClipRecipe";
+
   float duration = 0;
   float gain = 1;
   unsigned seed = 1;
   std::vector<ClipLayer> layers;
 
   static auto Fields() {
-    return std::tuple{Field{"duration", &ClipRecipe::duration, FieldUse::Required},
-                      Field{"gain", &ClipRecipe::gain}, Field{"seed", &ClipRecipe::seed},
+    return std::tuple{Field{"duration", &ClipRecipe::duration, FieldUse::Required}, Field{"gain", &ClipRecipe::gain},
+                      Field{"seed", &ClipRecipe::seed},
                       Field{"layers", &ClipRecipe::layers, FieldUse::Required | FieldUse::NonEmpty}};
   }
   void Validate(DataIssues& issues) const;

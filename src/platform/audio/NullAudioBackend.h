@@ -12,8 +12,8 @@ struct AudioCall {
   enum class Kind { Clip, Play, Stop, Gain, Pitch, Loop, Spatial, Position, Listener };
   std::string source;  // the voice's owner; empty for the listener
   Kind kind = Kind::Play;
-  std::string clip;    // Clip, Play: the clip's name (empty: none)
-  float value = 0;     // Gain, Pitch, Listener: the value; Loop, Spatial: 1 or 0; Spatial: see maxDistance
+  std::string clip;  // Clip, Play: the clip's name (empty: none)
+  float value = 0;   // Gain, Pitch, Listener: the value; Loop, Spatial: 1 or 0; Spatial: see maxDistance
   float maxDistance = 0;
   Vector3 position{};  // Position, Listener
 };

@@ -50,6 +50,7 @@ class OpenAlBackend : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   void SetListener(Vector3 position, float gain) override;
   void EndFrame(float dt) override;
+  void SetPaused(bool paused) override;
 
   struct State;
 
