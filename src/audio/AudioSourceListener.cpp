@@ -50,8 +50,7 @@ void AudioSourceListener::Initialize(const SoundSettings* settings, const Sound*
   currentSound = sound;
   if (!sound) return;
   soundType = sound->SoundType();
-  if (platform::AudioSource* source = audioSource.Get())
-    source->SetSpatial(sound->ConfineSoundToGameScreen());
+  if (platform::AudioSource* source = audioSource.Get()) source->SetSpatial(sound->ConfineSoundToGameScreen());
   if (SoundScreens* old = screens.Get()) old->ScreensPlaced.Unsubscribe(screensToken);
   screens = gameScreens;
   if (!gameScreens) return;
@@ -161,8 +160,8 @@ void AudioSourceListener::PlaceAtScreen() {
   if (!currentSound || !currentSound->ConfineSoundToGameScreen() || !gameScreens) return;
   const auto rect = gameScreens->ScreenRect(currentSound->GameScreenIndex());
   if (!rect) {
-    platform::Log::Error("AudioSourceListener: {} belongs to game screen {}, which does not exist", currentSound->Name(),
-                         currentSound->GameScreenIndex());
+    platform::Log::Error("AudioSourceListener: {} belongs to game screen {}, which does not exist",
+                         currentSound->Name(), currentSound->GameScreenIndex());
     return;
   }
   const platform::Camera* camera = platform::Camera::Main(GetEngine());

@@ -13,7 +13,7 @@
 namespace platform {
 class AudioClip;
 class AudioSource;
-}
+}  // namespace platform
 
 namespace Game::Audio {
 

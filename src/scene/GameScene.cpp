@@ -173,7 +173,6 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::Preloader>();
   registry.AddComponent<Game::Audio::SoundManager>();
   registry.AddComponent<Game::Audio::AudioSourceListener>();
-  registry.AddComponent<platform::AudioSource>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();

@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,8 +60,8 @@ class SoundPlayTest : public ::testing::Test {
  protected:
   TestWorld world;
 
-  void Build(const std::map<std::string, std::string>& overrides = {}, const std::string& head = R"("masterVolume": 0.8)",
-             bool screensFirst = true) {
+  void Build(const std::map<std::string, std::string>& overrides = {},
+             const std::string& head = R"("masterVolume": 0.8)", bool screensFirst = true) {
     auto& clips = platform::AudioClips::Of(world.Engine());
     for (const char* name : {"Click", "Break1", "Break2"})
       clips.Add(std::make_shared<platform::AudioClip>(name, std::vector<float>(4410, 0.1f)));
@@ -110,8 +110,8 @@ struct SwitchCase {
 };
 
 TEST_F(SoundPlayTest, TheSwitchesAreOnOnlyWhenTheStoredValueIsOne) {
-  const SwitchCase cases[] = {{"absent", -1, true}, {"one", 1, true}, {"zero", 0, false}, {"two", 2, false},
-                              {"minus one", -1000, false}};
+  const SwitchCase cases[] = {
+      {"absent", -1, true}, {"one", 1, true}, {"zero", 0, false}, {"two", 2, false}, {"minus one", -1000, false}};
   auto& store = world.Engine().Store();
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -266,7 +266,8 @@ TEST_F(SoundPlayTest, APitchRangeGivesEachPlayItsPitchAndOneShotsKeepIt) {
 TEST_F(SoundPlayTest, DisabledEntriesAndEmptyClipListsPlayNothing) {
   Build({{"BoostSpeed", Entry("BoostSpeed", R"("isSoundEnabled": false, "pitch": 1.5)")},
          {"OreBreak", Entry("OreBreak", R"("useRandomAudioClipsRange": true, "audioClipsList": [])")},
-         {"ScreenTap", Entry("ScreenTap", R"("useRandomAudioClipsRange": true, "audioClipsList": ["Break1", "Break2"])")}});
+         {"ScreenTap",
+          Entry("ScreenTap", R"("useRandomAudioClipsRange": true, "audioClipsList": ["Break1", "Break2"])")}});
   AudioSourceListener& boost = Listener(SoundType::BoostSpeed);
   boost.SetVolume(0);
   boost.Play(true);

@@ -1,0 +1,87 @@
+// The sounds on the real assets, headless: the catalogue loads with its clips, the scene's sound
+// manager makes a wrapper per entry, the game is silent while the logo shows and fades in after.
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundSettings.h"
+#include "core/Preloader.h"
+#include "platform/SceneObject.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/data/SettingsStore.h"
+#include "scene/GameScene.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Game::Audio::SoundSettings;
+using Game::Audio::SoundType;
+using testing_support::TestWorld;
+
+const std::filesystem::path kAssets = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
+
+class SoundScene : public ::testing::Test {
+ protected:
+  SoundScene() { scene::GameScene::Load(world.Engine(), kAssets); }
+  float GlobalVolume() { return platform::AudioListener::Of(world.Engine()).GlobalVolume(); }
+  TestWorld world;
+};
+
+TEST_F(SoundScene, EverySoundHasAWrapperAndTheGameIsSilentUntilTheLogoHasGone) {
+  const auto* settings = SoundSettings::Current();
+  ASSERT_NE(settings, nullptr);
+  auto* manager = world.Engine().GetScene().FindObjectOfType<Game::Audio::SoundManager>();
+  ASSERT_NE(manager, nullptr);
+  world.Step();
+  EXPECT_EQ(manager->Object().ChildCount(), 22u);
+  for (const auto& [type, name] : platform::EnumNames<SoundType>::Names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(settings->GetAudioSource(type), nullptr);
+  }
+  EXPECT_EQ(world.Engine().GetScene().FindObjectOfType<Game::Audio::SoundManager>(), manager);
+
+  ASSERT_TRUE(world.RunUntil(
+      [&] {
+        if (Game::Preloader::HasLogoHided()) return true;
+        EXPECT_FLOAT_EQ(GlobalVolume(), 0.0f);
+        return false;
+      },
+      10));
+  world.RunFor(0.5);
+  EXPECT_GT(GlobalVolume(), 0.0f);
+  EXPECT_LT(GlobalVolume(), 1.0f);
+  world.RunFor(0.6);
+  EXPECT_FLOAT_EQ(GlobalVolume(), 1.0f);
+}
+
+TEST_F(SoundScene, TheMachinesSoundsSitAtTheirScreens) {
+  world.Step();
+  const auto* settings = SoundSettings::Current();
+  ASSERT_NE(settings, nullptr);
+  const platform::SceneObject* first = world.Engine().GetScene().Find("Screen 1");
+  const platform::SceneObject* second = world.Engine().GetScene().Find("Screen 2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const struct {
+    SoundType type;
+    const platform::SceneObject* screen;
+  } cases[] = {
+      {SoundType::PressCrush, first}, {SoundType::ConveyorWorkCycle1, first}, {SoundType::SmeltersWork1, second}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::EnumName(c.type));
+    auto* listener = settings->GetAudioSource(c.type);
+    ASSERT_NE(listener, nullptr);
+    const platform::Vector3 at = listener->Object().GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, c.screen->GetTransform().Position().x);
+    EXPECT_FLOAT_EQ(at.y, c.screen->GetTransform().Position().y);
+    auto* source = listener->GetComponent<platform::AudioSource>();
+    EXPECT_TRUE(source->Spatial());
+    EXPECT_GT(source->MaxDistance(), 0.0f);
+  }
+  EXPECT_FALSE(settings->GetAudioSource(SoundType::UIElementClick)->GetComponent<platform::AudioSource>()->Spatial());
+}
+
+}  // namespace
