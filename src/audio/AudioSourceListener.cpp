@@ -5,6 +5,7 @@
 #include "audio/SoundSettings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioClips.h"
@@ -15,6 +16,13 @@
 
 namespace Game::Audio {
 namespace {
+
+// The sounds draw their pitches and clips from a stream of their own, so whether and what a run
+// plays never changes what happens in it (same seed, same game, with or without sound).
+struct SoundRandom {
+  platform::Random random{0x50495443};
+};
+platform::Random& Rng() { return platform::Engine::Current()->State<SoundRandom>().random; }
 
 // Moves the listener's volume from where it stands to target over `time` seconds, one step a
 // frame, and lands on target exactly (at once for time <= 0), then runs done.
@@ -97,8 +105,7 @@ void AudioSourceListener::Play(bool loop) {
   if (!source) return;
   source->SetLoop(loop);
   if (!currentSound || !currentSound->IsSoundEnabled()) return;
-  if (currentSound->UsePitchRange())
-    SetPitch(GetEngine().Rng().Range(currentSound->MinPitch(), currentSound->MaxPitch()));
+  SetRandomPitch();
   const platform::AudioClip* clip = ChooseClip();
   source->SetClip(clip);
   if (clip) source->Play();
@@ -142,6 +149,11 @@ void AudioSourceListener::PlayOneShot() {
   if (source && clip) source->PlayOneShot(clip);
 }
 
+void AudioSourceListener::SetRandomPitch() {
+  if (currentSound && currentSound->UsePitchRange())
+    SetPitch(Rng().Range(currentSound->MinPitch(), currentSound->MaxPitch()));
+}
+
 void AudioSourceListener::StopVolumeChange() {
   if (changeVolumeRoutine) StopCoroutine(changeVolumeRoutine);
   changeVolumeRoutine = {};
@@ -152,7 +164,7 @@ const platform::AudioClip* AudioSourceListener::ChooseClip() const {
   if (!currentSound->UseRandomAudioClipsRange()) return clips.Find(currentSound->AudioClip());
   const auto& list = currentSound->AudioClipsList();
   if (list.empty()) return nullptr;
-  return clips.Find(list[static_cast<std::size_t>(GetEngine().Rng().Range(0, static_cast<int>(list.size())))]);
+  return clips.Find(list[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(list.size())))]);
 }
 
 void AudioSourceListener::PlaceAtScreen() {

@@ -51,6 +51,8 @@ class AudioSourceListener final : public platform::Component {
   void Stop();
   // One clip over whatever plays, at the volume and pitch as they stand.
   void PlayOneShot();
+  // A pitch drawn from the entry's range, when it uses one; else the pitch stays.
+  void SetRandomPitch();
 
   void Awake() override;
   void Start() override;

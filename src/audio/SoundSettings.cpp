@@ -30,6 +30,11 @@ const SoundSettings* SoundSettings::Current() {
   return engine ? platform::SettingsStore::Of(*engine).Find<SoundSettings>() : nullptr;
 }
 
+AudioSourceListener* SoundSettings::Source(SoundType type) {
+  const SoundSettings* settings = Current();
+  return settings ? settings->GetAudioSource(type) : nullptr;
+}
+
 const Sound& SoundSettings::GetSound(SoundType type) const {
   for (const Sound& sound : sounds)
     if (sound.SoundType() == type) return sound;

@@ -32,6 +32,9 @@ class SoundSettings : public platform::SettingsAsset {
   // machines' sound hooks go through, so a world without sounds plays nothing.
   static const SoundSettings* Current();
 
+  // The current catalogue's wrapper of that sound, or null (no catalogue, no wrapper).
+  static AudioSourceListener* Source(SoundType type);
+
   const std::vector<Sound>& Sounds() const { return sounds; }
   float MasterVolume() const { return masterVolume; }
 

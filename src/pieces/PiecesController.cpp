@@ -1,5 +1,7 @@
 #include "pieces/PiecesController.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundSettings.h"
 #include "core/MoneyManager.h"
 #include "core/PlayCounters.h"
 #include "pieces/FunnelController.h"
@@ -515,7 +517,10 @@ void PiecesController::OnPieceDestroyed(Piece& piece) {
 
 void PiecesController::OnPressCrush(float force) {
   ++PlayCounters::Of(GetEngine()).strikes;
-  if (currentActivePiecesUnderPressure.empty()) return;
+  if (currentActivePiecesUnderPressure.empty()) {
+    PlaySound(Audio::SoundType::PressCrush);
+    return;
+  }
   strikeSnapshot.assign(currentActivePiecesUnderPressure.begin(), currentActivePiecesUnderPressure.end());
   for (const auto& handle : strikeSnapshot) {
     Piece* piece = handle.Get();
@@ -523,9 +528,17 @@ void PiecesController::OnPressCrush(float force) {
   }
 }
 
+void PiecesController::PlaySound(Audio::SoundType type) {
+  Audio::AudioSourceListener* source = Audio::SoundSettings::Source(type);
+  if (!source) return;
+  source->SetRandomPitch();
+  source->PlayOneShot();
+}
+
 void PiecesController::Crush(Piece& piece, float force) {
   piece.SetHealth(std::max(piece.Health() - force, 0.0f));
   const bool broke = BreakPiece(piece, piece);
+  if (broke) PlaySound(Audio::SoundType::OreBreak);
   if (broke || piece.Health() == 0) {
     // A rare smallest piece is paid at once, where it lies; others are worth only their fragments.
     const bool addMoney = piece.IsRare() && !piece.IsBreakable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundType.h"
 #include "core/ISuspendable.h"
 #include "core/IncomeFactorEvents.h"
 #include "core/MoneyManager.h"
@@ -159,6 +160,8 @@ class PiecesController : public platform::Component, public ISuspendable {
                      bool isRare);
   const platform::Material& MaterialOf(const PieceListItem& item, const Piece& pieceTemplate) const;
   void Crush(Piece& piece, float force);
+  // A one-shot at a pitch of the entry's range; skipped when the catalogue has no such sound.
+  void PlaySound(Audio::SoundType type);
   bool BreakPiece(Piece& current, Piece& initial);
   void OnCrossedPressureZone(Piece& piece, bool entered);
   void OnPieceDestroyed(Piece& piece);

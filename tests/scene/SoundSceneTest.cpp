@@ -3,13 +3,20 @@
 #include "audio/AudioSourceListener.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundSettings.h"
+#include "core/GameData.h"
 #include "core/Preloader.h"
 #include "platform/SceneObject.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/data/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "progression/ListItem.h"
+#include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
 #include "support/TestWorld.h"
+#include "ui/BottomList/ButtonBase.h"
+#include "ui/BottomList/ButtonsRowController.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,13 @@ const std::filesystem::path kAssets = std::filesystem::path(OREWORKS_SOURCE_DIR)
 class SoundScene : public ::testing::Test {
  protected:
   SoundScene() { scene::GameScene::Load(world.Engine(), kAssets); }
+  // How often a clip was started, by any voice.
+  int Plays(std::string_view clip) {
+    int count = 0;
+    for (const platform::AudioCall& call : platform::Audio::Of(world.Engine()).Null()->Calls())
+      if (call.kind == platform::AudioCall::Kind::Play && call.clip == clip) ++count;
+    return count;
+  }
   float GlobalVolume() { return platform::AudioListener::Of(world.Engine()).GlobalVolume(); }
   TestWorld world;
 };
@@ -82,6 +96,29 @@ TEST_F(SoundScene, TheMachinesSoundsSitAtTheirScreens) {
     EXPECT_GT(source->MaxDistance(), 0.0f);
   }
   EXPECT_FALSE(settings->GetAudioSource(SoundType::UIElementClick)->GetComponent<platform::AudioSource>()->Spatial());
+}
+
+TEST_F(SoundScene, ThePressTheOreAndTheBuyButtonsAreHeard) {
+  platform::Audio::Of(world.Engine()).Null()->SetRecording(true);
+  // The press strikes before the first ball arrives, then the balls break.
+  ASSERT_TRUE(world.RunUntil([&] { return Plays("PressCrush") > 0; }, 10)) << "an empty strike";
+  ASSERT_TRUE(world.RunUntil([&] { return Plays("OreBreak") > 0; }, 30)) << "a ball breaking";
+
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  auto* row = world.Engine().GetScene().FindObjectOfType<UI::BottomList::Buttons::ButtonsRowController>();
+  ASSERT_NE(row, nullptr);
+  UI::BottomList::Buttons::ButtonBase* copper = nullptr;
+  for (auto* b : row->EnabledButtons())
+    if (b->GetListItem()->GetPrefsKey() == "piecesUpgrades1") copper = b;
+  ASSERT_NE(copper, nullptr);
+  auto& item = dynamic_cast<UI::ListItems::UpgradeListItem&>(*copper->GetListItem());
+  GameData::SetMoney(item.CurrentLevelUpgrade().PriceOfLevelUp(), MoneyType::Money);
+  world.Step();
+  const int before = Plays("UIBuyItemClick");
+  copper->UpgradeButtonControl()->OnClick().Raise();
+  world.Step();
+  EXPECT_EQ(item.CurrentLevelUpgrade().Level(), 1) << "bought";
+  EXPECT_EQ(Plays("UIBuyItemClick"), before + 1);
 }
 
 }  // namespace

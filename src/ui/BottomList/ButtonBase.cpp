@@ -1,5 +1,7 @@
 #include "ui/BottomList/ButtonBase.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundSettings.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -200,8 +202,9 @@ void ButtonBase::OnUpgradeButtonClick() {
   ShowPurchase();
   Refresh();
   ButtonClick.Raise();
-  // The item's ButtonClickSound plays here once the sound catalogue exists; a missing sound is
-  // skipped, so playing nothing is right until then.
+  // A sound the catalogue does not have is skipped, like every missing sound.
+  if (const auto type = platform::EnumFromName<Game::Audio::SoundType>(item.ButtonClickSound()))
+    if (Game::Audio::AudioSourceListener* source = Game::Audio::SoundSettings::Source(*type)) source->PlayOneShot();
   SendWatchReward();
   item.SendWatchReward(Object().Name());
 }
