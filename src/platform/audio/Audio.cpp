@@ -74,6 +74,7 @@ void Audio::PlayOneShot(AudioSource& owner, const AudioClip& clip) {
   shot.owner = &owner;
   shot.started = ++oneShotSerial;
   shot.endsAt = now + clip.Length() / owner.pitch;
+  backend->SetOwner(shot.voice, owner.Object().Name());
   backend->SetClip(shot.voice, &clip);
   backend->SetGain(shot.voice, owner.volume);
   backend->SetPitch(shot.voice, owner.pitch);

@@ -41,7 +41,8 @@ struct OpenAlBackend::State {
   // Loopback: frames owed to game time, the block rendered into, and where the frames go.
   LPALCRENDERSAMPLESSOFT render = nullptr;
   double owed = 0;
-  std::vector<std::int16_t> block;
+  std::vector<float> block;
+  std::vector<std::int16_t> pcm;
   std::uint64_t frames = 0;
   bool inMemory = false;
   std::vector<std::int16_t> rendered;
@@ -121,19 +122,22 @@ std::unique_ptr<OpenAlBackend::State> OpenLoopbackState(std::string& error) {
     error = "OpenAL: the loopback device does not open";
     return nullptr;
   }
-  if (!supported(state->device, OpenAlBackend::OutputRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-    error = "OpenAL: the loopback device cannot render 16-bit stereo at 44100 Hz";
+  // Float, turned into 16-bit here: the mixer's own 16-bit output is dithered, and silence must
+  // stay exactly silent.
+  if (!supported(state->device, OpenAlBackend::OutputRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    error = "OpenAL: the loopback device cannot render stereo at 44100 Hz";
     return nullptr;
   }
   state->loopback = true;
   state->render = render;
   state->name = "OpenAL loopback";
   state->block.resize(std::size_t{LoopbackBlockFrames} * 2);
+  state->pcm.resize(std::size_t{LoopbackBlockFrames} * 2);
   // Plain stereo panning, the same on every machine: no HRTF, whatever the user's settings.
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT,
+                               ALC_FLOAT_SOFT,
                                ALC_FREQUENCY,
                                OpenAlBackend::OutputRate,
                                ALC_HRTF_SOFT,
@@ -307,10 +311,12 @@ void OpenAlBackend::EndFrame(float dt) {
     const auto now = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, LoopbackBlockFrames));
     state->render(state->device, state->block.data(), now);
     const std::size_t samples = static_cast<std::size_t>(now) * 2;
+    for (std::size_t i = 0; i < samples; ++i)
+      state->pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(state->block[i], -1.0f, 1.0f) * 32767.0f));
     if (state->inMemory) {
-      state->rendered.insert(state->rendered.end(), state->block.begin(), state->block.begin() + samples);
+      state->rendered.insert(state->rendered.end(), state->pcm.begin(), state->pcm.begin() + samples);
     } else if (state->out && state->writeError.empty() &&
-               std::fwrite(state->block.data(), sizeof(std::int16_t), samples, state->out) != samples) {
+               std::fwrite(state->pcm.data(), sizeof(std::int16_t), samples, state->out) != samples) {
       state->writeError = std::strerror(errno);
     }
     state->frames += static_cast<std::uint64_t>(now);
