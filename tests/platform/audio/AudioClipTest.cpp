@@ -74,11 +74,11 @@ TEST(ClipRecipe, FollowsItsEnvelope) {
   const std::vector<float> s = Render(R"({"duration": 0.5, "layers": [{"wave": "square", "frequency": 1000,
       "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.1}}]})");
   const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * Rate); };
-  EXPECT_NEAR(PeakOf(s, at(0.0), at(0.01)), 0.1f, 0.02f);    // rising
-  EXPECT_NEAR(PeakOf(s, at(0.09), at(0.1)), 1.0f, 0.02f);    // top of the attack
-  EXPECT_NEAR(PeakOf(s, at(0.25), at(0.35)), 0.5f, 0.02f);   // sustain
+  EXPECT_NEAR(PeakOf(s, at(0.0), at(0.01)), 0.1f, 0.02f);      // rising
+  EXPECT_NEAR(PeakOf(s, at(0.09), at(0.1)), 1.0f, 0.02f);      // top of the attack
+  EXPECT_NEAR(PeakOf(s, at(0.25), at(0.35)), 0.5f, 0.02f);     // sustain
   EXPECT_NEAR(PeakOf(s, at(0.449), at(0.451)), 0.25f, 0.02f);  // half way through the release
-  EXPECT_LT(PeakOf(s, at(0.499), at(0.5)), 0.02f);           // down to silence at the end
+  EXPECT_LT(PeakOf(s, at(0.499), at(0.5)), 0.02f);             // down to silence at the end
   // A square wave through a low pass loses its edges: fewer samples at full swing.
   const std::vector<float> soft = Render(R"({"duration": 0.1, "layers": [{"wave": "square", "frequency": 200,
       "lowPass": 500, "envelope": {"attack": 0, "release": 0}}]})");
@@ -142,19 +142,18 @@ TEST(AudioClips, ABadClipStopsLoadingAndSaysWhereAndWhy) {
   folder.Write("sounds/H.wav", cut);
   folder.Write("sounds/A.wav", Wav16({1, 2}, 1, 44100));
   TestWorld world;
-  EXPECT_THAT(
-      LoadSounds(folder, world),
-      testing::ElementsAre(
-          "assets/sounds/A.wav: a second clip named \"A\" (also assets/sounds/A.json)",
-          "assets/sounds/B.json: /layers/0/gain: must lie between 0 and 1",
-          testing::StartsWith("assets/sounds/B.json: /layers/1/wave: "),
-          "assets/sounds/B.json: /layers/2/wave: missing required field",
-          "assets/sounds/C.json: /layers: must not be empty",
-          "assets/sounds/D.json: /layers/0/envelope/sustain: must lie between 0 and 1",
-          "assets/sounds/E.wav: truncated: a chunk header is cut short",
-          "assets/sounds/F.wav: not a WAV file (no RIFF/WAVE header)",
-          "assets/sounds/G.wav: unsupported sample format 1 with 8 bits: use 16-bit PCM or 32-bit float",
-          "assets/sounds/H.wav: truncated: the \"data\" chunk claims 8 bytes, 5 remain"));
+  EXPECT_THAT(LoadSounds(folder, world),
+              testing::ElementsAre(
+                  "assets/sounds/A.wav: a second clip named \"A\" (also assets/sounds/A.json)",
+                  "assets/sounds/B.json: /layers/0/gain: must lie between 0 and 1",
+                  testing::StartsWith("assets/sounds/B.json: /layers/1/wave: "),
+                  "assets/sounds/B.json: /layers/2/wave: missing required field",
+                  "assets/sounds/C.json: /layers: must not be empty",
+                  "assets/sounds/D.json: /layers/0/envelope/sustain: must lie between 0 and 1",
+                  "assets/sounds/E.wav: truncated: a chunk header is cut short",
+                  "assets/sounds/F.wav: not a WAV file (no RIFF/WAVE header)",
+                  "assets/sounds/G.wav: unsupported sample format 1 with 8 bits: use 16-bit PCM or 32-bit float",
+                  "assets/sounds/H.wav: truncated: the \"data\" chunk claims 8 bytes, 5 remain"));
   EXPECT_EQ(AudioClips::Of(world.Engine()).Count(), 0u) << "nothing is added";
 }
 

@@ -37,8 +37,9 @@ using Kind = AudioCall::Kind;
 std::shared_ptr<AudioClip> Sine(const std::string& name, float seconds, float hz = 440, float gain = 0.5f) {
   std::vector<float> samples(static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate));
   for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = gain * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) /
-                                                    AudioClip::DefaultSampleRate));
+    samples[i] =
+        gain *
+        static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / AudioClip::DefaultSampleRate));
   return std::make_shared<AudioClip>(name, std::move(samples));
 }
 
@@ -84,10 +85,10 @@ TEST(AudioSource, TheNullBackEndRecordsWhatWouldBeHeard) {
   world.Step();
   belt.Stop();
   // Waking, it makes its voice with what it has; then every change goes through as it is made.
-  EXPECT_THAT(Calls(null), testing::ElementsAre("Belt Clip ", "Belt Gain 1", "Belt Pitch 1", "Belt Loop 0",
-                                                "Belt Spatial 0", "Belt Clip Hum", "Belt Gain 0.4", "Belt Loop 1",
-                                                "Belt Spatial 1", "Belt Position 3", "Belt Play Hum", "Belt Pitch 1.5",
-                                                "Belt Pitch 4", "Belt Position 5", "Belt Stop"));
+  EXPECT_THAT(Calls(null),
+              testing::ElementsAre("Belt Clip ", "Belt Gain 1", "Belt Pitch 1", "Belt Loop 0", "Belt Spatial 0",
+                                   "Belt Clip Hum", "Belt Gain 0.4", "Belt Loop 1", "Belt Spatial 1", "Belt Position 3",
+                                   "Belt Play Hum", "Belt Pitch 1.5", "Belt Pitch 4", "Belt Position 5", "Belt Stop"));
 }
 
 TEST(AudioSource, PlaysInGameTimeUntilItsClipEnds) {
