@@ -75,7 +75,11 @@ void Audio::PlayOneShot(AudioSource& owner, const AudioClip& clip) {
   shot.started = ++oneShotSerial;
   shot.endsAt = now + clip.Length() / owner.pitch;
   backend->SetOwner(shot.voice, owner.Object().Name());
-  backend->SetClip(shot.voice, &clip);
+  // Play restarts a voice from the start: the same clip again needs no new buffer.
+  if (shot.clip != &clip) {
+    shot.clip = &clip;
+    backend->SetClip(shot.voice, &clip);
+  }
   backend->SetGain(shot.voice, owner.volume);
   backend->SetPitch(shot.voice, owner.pitch);
   if (shot.spatial != owner.spatial || shot.maxDistance != owner.maxDistance) {

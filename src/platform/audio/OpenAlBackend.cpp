@@ -23,6 +23,8 @@ struct OpenAlBackend::State {
     ALuint source = 0;
     bool live = false;
     bool spatial = false;
+    float gain = 1;  // as last set, so a one-shot that changes nothing costs no call
+    float pitch = 1;
   };
   struct Buffer {
     const AudioClip* clip;
@@ -262,11 +264,17 @@ void OpenAlBackend::Stop(VoiceId voice) {
 }
 
 void OpenAlBackend::SetGain(VoiceId voice, float gain) {
-  if (const ALuint source = state->Source(voice)) alSourcef(source, AL_GAIN, gain);
+  const ALuint source = state->Source(voice);
+  if (!source || state->voices[voice].gain == gain) return;
+  state->voices[voice].gain = gain;
+  alSourcef(source, AL_GAIN, gain);
 }
 
 void OpenAlBackend::SetPitch(VoiceId voice, float pitch) {
-  if (const ALuint source = state->Source(voice)) alSourcef(source, AL_PITCH, pitch);
+  const ALuint source = state->Source(voice);
+  if (!source || state->voices[voice].pitch == pitch) return;
+  state->voices[voice].pitch = pitch;
+  alSourcef(source, AL_PITCH, pitch);
 }
 
 void OpenAlBackend::SetLooping(VoiceId voice, bool loop) {
