@@ -54,6 +54,7 @@ struct OpenAlBackend::State {
   std::string writeError;
 
   ~State() {
+    Current();
     for (Voice& v : voices)
       if (v.live) alDeleteSources(1, &v.source);
     for (Buffer& b : buffers) alDeleteBuffers(1, &b.buffer);
@@ -84,7 +85,15 @@ struct OpenAlBackend::State {
     return buffer;
   }
 
-  ALuint Source(VoiceId voice) const { return voice < voices.size() ? voices[voice].source : 0; }
+  // AL calls go to the current context: with two engines alive (tests), each makes its own
+  // current before it speaks.
+  void Current() const {
+    if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  }
+  ALuint Source(VoiceId voice) const {
+    Current();
+    return voice < voices.size() ? voices[voice].source : 0;
+  }
 };
 
 namespace {
@@ -224,6 +233,7 @@ std::uint64_t OpenAlBackend::RenderedFrames() const { return state->frames; }
 const std::vector<std::int16_t>& OpenAlBackend::RenderedSamples() const { return state->rendered; }
 
 VoiceId OpenAlBackend::CreateVoice(std::string_view) {
+  state->Current();
   ALuint source = 0;
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) source = 0;  // out of sources: this voice stays silent
@@ -306,6 +316,7 @@ bool OpenAlBackend::IsPlaying(VoiceId voice) const {
 }
 
 void OpenAlBackend::SetListener(Vector3 position, float gain) {
+  state->Current();
   alListener3f(AL_POSITION, position.x, position.y, position.z);
   alListenerf(AL_GAIN, gain);
 }
@@ -316,6 +327,7 @@ void OpenAlBackend::EndFrame(float dt) {
   auto frames = static_cast<std::uint64_t>(state->owed);
   state->owed -= static_cast<double>(frames);
   while (frames > 0) {
+    state->Current();
     const auto now = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, LoopbackBlockFrames));
     state->render(state->device, state->block.data(), now);
     const std::size_t samples = static_cast<std::size_t>(now) * 2;

@@ -260,6 +260,34 @@ TEST_F(Loopback, APositionalSoundBeyondItsDistanceIsSilentAndPansToItsSide) {
   EXPECT_GT(right, left);
 }
 
+// Two engines at once (tests do it) each hear only their own sources.
+TEST(LoopbackPair, EachEngineMixesOnlyItsOwnSources) {
+  TestWorld loud, quiet;
+  std::string error;
+  auto first = OpenAlBackend::OpenLoopbackInMemory(error);
+  ASSERT_TRUE(first) << error;
+  OpenAlBackend& loudOut = *first;
+  Audio::Of(loud.Engine()).SetBackend(std::move(first));
+  auto second = OpenAlBackend::OpenLoopbackInMemory(error);
+  ASSERT_TRUE(second) << error;
+  OpenAlBackend& quietOut = *second;
+  Audio::Of(quiet.Engine()).SetBackend(std::move(second));
+  const auto tone = Sine("Tone", 1);
+  AudioSource& source = SourceOn(loud, "Tone");
+  SourceOn(quiet, "Idle");
+  source.SetClip(tone.get());
+  source.Play();
+  loud.Step(30);
+  quiet.Step(30);
+  const auto peak = [](const OpenAlBackend& out) {
+    int p = 0;
+    for (std::int16_t v : out.RenderedSamples()) p = std::max(p, std::abs(static_cast<int>(v)));
+    return p;
+  };
+  EXPECT_GT(peak(loudOut), 3000);
+  EXPECT_EQ(peak(quietOut), 0);
+}
+
 TEST(Vibration, CountsEveryRequestAndRumblesNothingWithoutControllers) {
   TestWorld world;
   platform::Vibration& vibration = platform::Vibration::Of(world.Engine());
