@@ -6,7 +6,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -100,6 +102,30 @@ namespace {
 
 constexpr int LoopbackBlockFrames = 2048;
 
+// Standard error goes nowhere while this lives.
+class QuietStderr {
+ public:
+  QuietStderr() : saved(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) {
+      std::fflush(stderr);
+      dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved;
+};
+
 // Every context speaks the same distance model: full gain at the listener, linear to silence at
 // a source's maximum distance.
 std::unique_ptr<OpenAlBackend::State> MakeContext(std::unique_ptr<OpenAlBackend::State> state, const ALCint* attributes,
@@ -161,7 +187,12 @@ std::unique_ptr<OpenAlBackend::State> OpenLoopbackState(std::string& error) {
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(std::string& error) {
   auto state = std::make_unique<State>();
-  state->device = alcOpenDevice(nullptr);
+  {
+    // The system's sound libraries print their own complaints when there is no sound card;
+    // the one line the program logs says it all.
+    QuietStderr quiet;
+    state->device = alcOpenDevice(nullptr);
+  }
   if (!state->device) {
     error = "no audio device";
     return nullptr;
