@@ -225,6 +225,36 @@ TEST_F(Program, ASpriteWithoutItsFileStopsTheLoadWithEveryPlaceThatNamesIt) {
   EXPECT_EQ(r.out.find("game s,"), std::string::npos) << "no frame ran: " << r.out;
 }
 
+// The run's mix is written in game time, whole: exactly its frames of 16-bit stereo at 44.1 kHz.
+// A run that cannot start leaves the file named as it was and no partial file beside it.
+TEST_F(Program, AudioOutWritesTheRunsSoundWholeOrNotAtAll) {
+  const fs::path wav = home / "run.wav";
+  Result r = Run({"--headless", "--seconds", "2", "--seed", "1", "--audio-out", wav.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string bytes = ReadFile(wav);
+  ASSERT_EQ(bytes.size(), 44u + 2u * 44100u * 4u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+  };
+  EXPECT_EQ(u16(22), 2) << "stereo";
+  EXPECT_EQ(u16(24) | u16(26) << 16, 44100);
+  EXPECT_EQ(u16(34), 16) << "bits";
+  EXPECT_FALSE(fs::exists(home / "run.wav.part"));
+
+  // Broken designer data (a clip recipe) stops the run before its first frame.
+  const fs::path assets = home / "assets";
+  fs::copy(fs::path(OREWORKS_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  fs::create_directories(assets / "sounds");
+  std::ofstream(assets / "sounds/Broken.json") << R"({"duration": 0.1, "layers": [{"wave": "hum"}]})";
+  r = Run({"--headless", "--seconds", "2", "--assets", assets.string(), "--audio-out", wav.string()}, "broken");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("sounds/Broken.json: /layers/0/wave: unknown name \"hum\""), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(wav), bytes) << "the earlier file is left as it was";
+  EXPECT_FALSE(fs::exists(home / "run.wav.part"));
+}
+
 TEST_F(Program, DesignerActionsChangeTheStoreAndExit) {
   EXPECT_EQ(Run({"--designer", "add-money"}).exitCode, 0);
   Result r = Run({"--designer", "add-money"});

@@ -78,7 +78,12 @@ int Distance(platform::Rgba8 a, platform::Rgba8 b) {
 TEST_F(Window, OpensDrawsTheSceneAndWritesItsLastFrame) {
   // A screen with room for the content's own size and the window's margin.
   const platform::Image windowed = Screenshot({}, "windowed", {"xvfb-run", "-a", "-s", "-screen 0 1920x1200x24"});
+  EXPECT_EQ(Count(lastStderr, "sound: "), 1) << lastStderr;
+  EXPECT_EQ(Count(lastStderr, "ALSA"), 0) << lastStderr;
   const platform::Image offscreen = Screenshot({"--headless"}, "offscreen", {});
+  // The window has sound through the default device, or none here without one: either way one
+  // line says which, and the sound libraries' own complaints stay out of the output.
+  EXPECT_EQ(Count(lastStderr, "sound: "), 0) << "headless: silent, nothing to say";
   ASSERT_EQ(windowed.size, (platform::PixelSize{540, 960})) << "the content's resolution, without bars";
   ASSERT_EQ(offscreen.size, windowed.size);
 

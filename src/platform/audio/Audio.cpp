@@ -74,7 +74,12 @@ void Audio::PlayOneShot(AudioSource& owner, const AudioClip& clip) {
   shot.owner = &owner;
   shot.started = ++oneShotSerial;
   shot.endsAt = now + clip.Length() / owner.pitch;
-  backend->SetClip(shot.voice, &clip);
+  backend->SetOwner(shot.voice, owner.Object().Name());
+  // Play restarts a voice from the start: the same clip again needs no new buffer.
+  if (shot.clip != &clip) {
+    shot.clip = &clip;
+    backend->SetClip(shot.voice, &clip);
+  }
   backend->SetGain(shot.voice, owner.volume);
   backend->SetPitch(shot.voice, owner.pitch);
   if (shot.spatial != owner.spatial || shot.maxDistance != owner.maxDistance) {

@@ -46,6 +46,7 @@ class Audio : public EngineService {
   struct OneShot {
     VoiceId voice = 0;
     AudioSource* owner = nullptr;
+    const AudioClip* clip = nullptr;
     double endsAt = 0;  // game time its clip ends, at the pitch it started with
     std::uint64_t started = 0;
     bool spatial = false;

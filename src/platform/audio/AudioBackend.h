@@ -24,6 +24,8 @@ class AudioBackend {
   // load and when a source wakes, never per frame.
   virtual VoiceId CreateVoice(std::string_view owner) = 0;
   virtual void DestroyVoice(VoiceId voice) = 0;
+  // A pooled voice now plays for another owner (records only).
+  virtual void SetOwner(VoiceId /*voice*/, std::string_view /*owner*/) {}
 
   // A null clip silences the voice. Setting the clip stops it.
   virtual void SetClip(VoiceId voice, const AudioClip* clip) = 0;

@@ -21,11 +21,17 @@ void NullAudioBackend::DestroyVoice(VoiceId voice) {
   if (voice < voices.size()) voices[voice] = Voice{};
 }
 
+void NullAudioBackend::SetOwner(VoiceId voice, std::string_view owner) {
+  // Names matter only to the record; a run that does not record keeps its frames free of copies.
+  if (recording && voice < voices.size()) voices[voice].owner = owner;
+}
+
 void NullAudioBackend::Record(VoiceId voice, AudioCall::Kind kind, float value) {
   if (!recording) return;
   const Voice& v = voices[voice];
   AudioCall call;
   call.source = v.owner;
+  call.voice = voice;
   call.kind = kind;
   call.value = value;
   if (kind == AudioCall::Kind::Clip || kind == AudioCall::Kind::Play) call.clip = v.clip ? v.clip->Name() : "";

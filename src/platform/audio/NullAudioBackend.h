@@ -10,7 +10,8 @@ namespace platform {
 // What a null back end saw, one entry per call while recording.
 struct AudioCall {
   enum class Kind { Clip, Play, Stop, Gain, Pitch, Loop, Spatial, Position, Listener };
-  std::string source;  // the voice's owner; empty for the listener
+  std::string source;  // the voice's owner (a one-shot's: its source's); empty for the listener
+  VoiceId voice = 0;
   Kind kind = Kind::Play;
   std::string clip;  // Clip, Play: the clip's name (empty: none)
   float value = 0;   // Gain, Pitch, Listener: the value; Loop, Spatial: 1 or 0; Spatial: see maxDistance
@@ -31,6 +32,7 @@ class NullAudioBackend : public AudioBackend {
 
   VoiceId CreateVoice(std::string_view owner) override;
   void DestroyVoice(VoiceId voice) override;
+  void SetOwner(VoiceId voice, std::string_view owner) override;
   void SetClip(VoiceId voice, const AudioClip* clip) override;
   void Play(VoiceId voice) override;
   void Stop(VoiceId voice) override;

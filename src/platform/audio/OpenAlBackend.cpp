@@ -6,7 +6,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +25,8 @@ struct OpenAlBackend::State {
     ALuint source = 0;
     bool live = false;
     bool spatial = false;
+    float gain = 1;  // as last set, so a one-shot that changes nothing costs no call
+    float pitch = 1;
   };
   struct Buffer {
     const AudioClip* clip;
@@ -41,7 +45,8 @@ struct OpenAlBackend::State {
   // Loopback: frames owed to game time, the block rendered into, and where the frames go.
   LPALCRENDERSAMPLESSOFT render = nullptr;
   double owed = 0;
-  std::vector<std::int16_t> block;
+  std::vector<float> block;
+  std::vector<std::int16_t> pcm;
   std::uint64_t frames = 0;
   bool inMemory = false;
   std::vector<std::int16_t> rendered;
@@ -51,6 +56,7 @@ struct OpenAlBackend::State {
   std::string writeError;
 
   ~State() {
+    Current();
     for (Voice& v : voices)
       if (v.live) alDeleteSources(1, &v.source);
     for (Buffer& b : buffers) alDeleteBuffers(1, &b.buffer);
@@ -81,12 +87,44 @@ struct OpenAlBackend::State {
     return buffer;
   }
 
-  ALuint Source(VoiceId voice) const { return voice < voices.size() ? voices[voice].source : 0; }
+  // AL calls go to the current context: with two engines alive (tests), each makes its own
+  // current before it speaks.
+  void Current() const {
+    if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  }
+  ALuint Source(VoiceId voice) const {
+    Current();
+    return voice < voices.size() ? voices[voice].source : 0;
+  }
 };
 
 namespace {
 
 constexpr int LoopbackBlockFrames = 2048;
+
+// Standard error goes nowhere while this lives.
+class QuietStderr {
+ public:
+  QuietStderr() : saved(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) {
+      std::fflush(stderr);
+      dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved;
+};
 
 // Every context speaks the same distance model: full gain at the listener, linear to silence at
 // a source's maximum distance.
@@ -121,19 +159,22 @@ std::unique_ptr<OpenAlBackend::State> OpenLoopbackState(std::string& error) {
     error = "OpenAL: the loopback device does not open";
     return nullptr;
   }
-  if (!supported(state->device, OpenAlBackend::OutputRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-    error = "OpenAL: the loopback device cannot render 16-bit stereo at 44100 Hz";
+  // Float, turned into 16-bit here: the mixer's own 16-bit output is dithered, and silence must
+  // stay exactly silent.
+  if (!supported(state->device, OpenAlBackend::OutputRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    error = "OpenAL: the loopback device cannot render stereo at 44100 Hz";
     return nullptr;
   }
   state->loopback = true;
   state->render = render;
   state->name = "OpenAL loopback";
   state->block.resize(std::size_t{LoopbackBlockFrames} * 2);
+  state->pcm.resize(std::size_t{LoopbackBlockFrames} * 2);
   // Plain stereo panning, the same on every machine: no HRTF, whatever the user's settings.
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                ALC_STEREO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT,
+                               ALC_FLOAT_SOFT,
                                ALC_FREQUENCY,
                                OpenAlBackend::OutputRate,
                                ALC_HRTF_SOFT,
@@ -146,7 +187,12 @@ std::unique_ptr<OpenAlBackend::State> OpenLoopbackState(std::string& error) {
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(std::string& error) {
   auto state = std::make_unique<State>();
-  state->device = alcOpenDevice(nullptr);
+  {
+    // The system's sound libraries print their own complaints when there is no sound card;
+    // the one line the program logs says it all.
+    QuietStderr quiet;
+    state->device = alcOpenDevice(nullptr);
+  }
   if (!state->device) {
     error = "no audio device";
     return nullptr;
@@ -218,6 +264,7 @@ std::uint64_t OpenAlBackend::RenderedFrames() const { return state->frames; }
 const std::vector<std::int16_t>& OpenAlBackend::RenderedSamples() const { return state->rendered; }
 
 VoiceId OpenAlBackend::CreateVoice(std::string_view) {
+  state->Current();
   ALuint source = 0;
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) source = 0;  // out of sources: this voice stays silent
@@ -258,11 +305,17 @@ void OpenAlBackend::Stop(VoiceId voice) {
 }
 
 void OpenAlBackend::SetGain(VoiceId voice, float gain) {
-  if (const ALuint source = state->Source(voice)) alSourcef(source, AL_GAIN, gain);
+  const ALuint source = state->Source(voice);
+  if (!source || state->voices[voice].gain == gain) return;
+  state->voices[voice].gain = gain;
+  alSourcef(source, AL_GAIN, gain);
 }
 
 void OpenAlBackend::SetPitch(VoiceId voice, float pitch) {
-  if (const ALuint source = state->Source(voice)) alSourcef(source, AL_PITCH, pitch);
+  const ALuint source = state->Source(voice);
+  if (!source || state->voices[voice].pitch == pitch) return;
+  state->voices[voice].pitch = pitch;
+  alSourcef(source, AL_PITCH, pitch);
 }
 
 void OpenAlBackend::SetLooping(VoiceId voice, bool loop) {
@@ -294,6 +347,7 @@ bool OpenAlBackend::IsPlaying(VoiceId voice) const {
 }
 
 void OpenAlBackend::SetListener(Vector3 position, float gain) {
+  state->Current();
   alListener3f(AL_POSITION, position.x, position.y, position.z);
   alListenerf(AL_GAIN, gain);
 }
@@ -304,13 +358,16 @@ void OpenAlBackend::EndFrame(float dt) {
   auto frames = static_cast<std::uint64_t>(state->owed);
   state->owed -= static_cast<double>(frames);
   while (frames > 0) {
+    state->Current();
     const auto now = static_cast<ALCsizei>(std::min<std::uint64_t>(frames, LoopbackBlockFrames));
     state->render(state->device, state->block.data(), now);
     const std::size_t samples = static_cast<std::size_t>(now) * 2;
+    for (std::size_t i = 0; i < samples; ++i)
+      state->pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(state->block[i], -1.0f, 1.0f) * 32767.0f));
     if (state->inMemory) {
-      state->rendered.insert(state->rendered.end(), state->block.begin(), state->block.begin() + samples);
+      state->rendered.insert(state->rendered.end(), state->pcm.begin(), state->pcm.begin() + samples);
     } else if (state->out && state->writeError.empty() &&
-               std::fwrite(state->block.data(), sizeof(std::int16_t), samples, state->out) != samples) {
+               std::fwrite(state->pcm.data(), sizeof(std::int16_t), samples, state->out) != samples) {
       state->writeError = std::strerror(errno);
     }
     state->frames += static_cast<std::uint64_t>(now);

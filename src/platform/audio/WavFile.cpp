@@ -80,6 +80,10 @@ WavFile::Mono WavFile::ParseMono(std::span<const std::uint8_t> bytes, std::strin
     }
     at += 8 + size + (size & 1);  // chunks are padded to an even size
   }
+  if (at + 1 < bytes.size() && (!haveFormat || !haveData)) {
+    error = "truncated: a chunk header is cut short";
+    return {};
+  }
   if (!haveFormat || !haveData) {
     error = haveFormat ? "no \"data\" chunk" : "no \"fmt \" chunk";
     return {};

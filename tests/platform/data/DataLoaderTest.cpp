@@ -451,6 +451,47 @@ TEST(DataErrors, EverySpriteNameIsLookedUpBeforeAnythingLoads) {
   EXPECT_NO_THROW(DesignerData::Load(world.Engine(), registry, folder.Path(), "assets"));
 }
 
+// Clip names, one or a list, in a settings asset and a component, as sprite names are.
+struct Chime : Component {
+  static constexpr std::string_view TypeName = "Chime";
+  std::string clip;
+  static auto Fields() { return std::tuple{Field{"clip", &Chime::clip, FieldUse::AudioClip}}; }
+};
+struct ChimeSettings : SettingsAsset {
+  static constexpr std::string_view TypeName = "ChimeSettings";
+  std::string clip;
+  std::vector<std::string> clips;
+  static auto Fields() {
+    return std::tuple{Field{"clip", &ChimeSettings::clip, FieldUse::AudioClip},
+                      Field{"clips", &ChimeSettings::clips, FieldUse::AudioClip}};
+  }
+};
+
+TEST(DataErrors, EveryClipNameIsLookedUpBeforeAnythingLoads) {
+  AssetsFolder folder;
+  WriteBase(folder);
+  folder.Write("settings/ChimeSettings.json", R"({"clip": "Ding", "clips": ["Dong", "", "Bell"]})");
+  folder.Write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Belt", "box": "/A"},
+                                                                        {"type": "Chime", "clip": "Gong"}]}]})");
+  Registry registry = MakeRegistry();
+  registry.AddComponent<Chime>();
+  registry.AddSettings<ChimeSettings>();
+  const AudioClipLookup clips = [](std::string_view name) { return name == "Ding" || name == "Dong"; };
+  TestWorld world;
+  std::vector<std::string> lines;
+  try {
+    DesignerData::Load(world.Engine(), registry, folder.Path(), "assets", {}, {}, clips);
+  } catch (const DataError& e) {
+    lines = e.Lines();
+  }
+  EXPECT_THAT(lines,
+              testing::ElementsAre("assets/settings/ChimeSettings.json: /clips/2: audio clip \"Bell\" not found: no "
+                                   "sounds/Bell.json or .wav",
+                                   "assets/scene.json: /objects/0/components/1/clip: audio clip \"Gong\" not found: no "
+                                   "sounds/Gong.json or .wav"));
+  EXPECT_EQ(world.Engine().GetScene().RootCount(), 0u) << "nothing loaded";
+}
+
 // A field named like the key that holds a component's type.
 struct Typed : Component {
   static constexpr std::string_view TypeName = "Typed";
