@@ -1,5 +1,7 @@
 #include "screens/TouchArea.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundSettings.h"
 #include "platform/ui/UiSystem.h"
 
 namespace Game::GameScreen {
@@ -14,6 +16,10 @@ platform::Vector3 TouchArea::NormalisedPosition() const {
   const float width = platform::ui::UiSystem::Of(GetEngine()).ContentSize().x;
   if (width <= 0) return {0, 0, 0};  // no screen to measure against
   return {p.x / width, p.y / width, 0};
+}
+
+void TouchArea::PlayTapSound() {
+  if (Audio::AudioSourceListener* source = Audio::SoundSettings::Source(Audio::SoundType::ScreenTap)) source->Play();
 }
 
 void TouchArea::SimulateClick() {

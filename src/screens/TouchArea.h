@@ -52,9 +52,8 @@ class TouchArea final : public platform::Component,
  private:
   platform::Vector3 ScreenPosition() const;
   platform::Vector3 NormalisedPosition() const;
-  // Hook for the tap sound (ScreenTap, not looping) once the sound catalogue exists; a missing
-  // sound is skipped, so playing nothing is right until then.
-  void PlayTapSound() {}
+  // The ScreenTap sound, not looping; skipped when the catalogue has none.
+  void PlayTapSound();
 
   bool wasDrag = false;
   bool isPointerDown = false;

@@ -1,5 +1,7 @@
 #include "ui/MoneyController.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundSettings.h"
 #include "core/AbbrevationUtility.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -40,6 +42,12 @@ void MoneyController::SetMoneyImage(platform::ui::Image* value) {
 }
 
 void MoneyController::SetMoneyText(platform::ui::Text* value) { moneyText = value; }
+
+void MoneyController::PlayIncreaseSound() {
+  if (Game::Audio::AudioSourceListener* source =
+          Game::Audio::SoundSettings::Source(Game::Audio::SoundType::MoneyIncrease))
+    source->Play();
+}
 
 void MoneyController::SetMoney(float value) {
   if (value > money) PlayIncreaseSound();

@@ -83,9 +83,8 @@ class MoneyController final : public platform::Component {
   void OnMoneyChangeWithAnimation(platform::Vector3 position, bool worldPos, float cost, float initialScale,
                                   MoneyType type);
   platform::ui::Image* CoinTemplate();
-  // Hook for the MoneyIncrease sound once the sound catalogue exists; a missing sound is
-  // skipped, so playing nothing is right until then.
-  void PlayIncreaseSound() {}
+  // The MoneyIncrease sound; skipped when the catalogue has none.
+  void PlayIncreaseSound();
 
   platform::Handle<platform::ui::Image> moneyImage;
   platform::Handle<platform::ui::Text> moneyText;

@@ -14,6 +14,7 @@
 #include "progression/ListItem.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
+#include "screens/TouchArea.h"
 #include "support/TestWorld.h"
 #include "ui/BottomList/ButtonBase.h"
 #include "ui/BottomList/ButtonsRowController.h"
@@ -119,6 +120,15 @@ TEST_F(SoundScene, ThePressTheOreAndTheBuyButtonsAreHeard) {
   world.Step();
   EXPECT_EQ(item.CurrentLevelUpgrade().Level(), 1) << "bought";
   EXPECT_EQ(Plays("UIBuyItemClick"), before + 1);
+}
+
+TEST_F(SoundScene, TheCoinCounterAndATapOnThePlayAreaAreHeard) {
+  platform::Audio::Of(world.Engine()).Null()->SetRecording(true);
+  ASSERT_TRUE(world.RunUntil([&] { return Plays("MoneyIncrease") > 0; }, 40)) << "a sale reaches the counter";
+  auto* touch = world.Engine().GetScene().FindObjectOfType<Game::GameScreen::TouchArea>();
+  ASSERT_NE(touch, nullptr);
+  touch->SimulateClick();
+  EXPECT_EQ(Plays("ScreenTap"), 1);
 }
 
 }  // namespace
