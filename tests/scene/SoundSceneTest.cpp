@@ -120,6 +120,10 @@ TEST_F(SoundScene, ThePressTheOreAndTheBuyButtonsAreHeard) {
   world.Step();
   EXPECT_EQ(item.CurrentLevelUpgrade().Level(), 1) << "bought";
   EXPECT_EQ(Plays("UIBuyItemClick"), before + 1);
+
+  ASSERT_GE(row->TabControllers().size(), 2u);
+  row->TabControllers()[1]->ButtonClick.Raise();
+  EXPECT_EQ(Plays("UIElementClick"), 1) << "a tab's click";
 }
 
 TEST_F(SoundScene, TheCoinCounterAndATapOnThePlayAreaAreHeard) {

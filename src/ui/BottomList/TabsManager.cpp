@@ -1,5 +1,7 @@
 #include "ui/BottomList/TabsManager.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundSettings.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -48,7 +50,10 @@ TabsManager::TabsManager(platform::ui::Canvas& canvas, std::vector<TabController
   for (TabController* tab : this->tabs) {
     platform::Handle<TabController> handle(tab);
     clickTokens.emplace_back(handle, tab->ButtonClick.Subscribe([this, handle] {
-      // The tab click sound plays here once the sound catalogue exists.
+      // The click is heard even when the list cannot scroll just now.
+      if (Game::Audio::AudioSourceListener* sound =
+              Game::Audio::SoundSettings::Source(Game::Audio::SoundType::UIElementClick))
+        sound->PlayOneShot();
       if (TabController* t = handle.Get()) MoveToTab(*t, this->tabsSettings.OnTabClickScrollTime());
     }));
   }
