@@ -66,13 +66,18 @@ void AudioClips::Add(AudioClipPtr clip) {
   if (!clip) return;
   const auto at = std::lower_bound(clips.begin(), clips.end(), clip->Name(),
                                    [](const AudioClipPtr& c, const std::string& name) { return c->Name() < name; });
-  if (at != clips.end() && (*at)->Name() == clip->Name())
+  if (at != clips.end() && (*at)->Name() == clip->Name()) {
+    replaced.push_back(std::move(*at));
     *at = std::move(clip);
-  else
+  } else
     clips.insert(at, std::move(clip));
 }
 
-const AudioClip* AudioClips::Find(std::string_view name) const { return Share(name).get(); }
+const AudioClip* AudioClips::Find(std::string_view name) const {
+  const auto at = std::lower_bound(clips.begin(), clips.end(), name,
+                                   [](const AudioClipPtr& c, std::string_view n) { return c->Name() < n; });
+  return at != clips.end() && (*at)->Name() == name ? at->get() : nullptr;
+}
 
 AudioClipPtr AudioClips::Share(std::string_view name) const {
   const auto at = std::lower_bound(clips.begin(), clips.end(), name,

@@ -22,7 +22,8 @@ class AudioClips {
   // broken WAV, two files of one name) is collected and thrown as DataError; then nothing
   // is added.
   void LoadFolder(const std::filesystem::path& folder, std::string_view display);
-  // Adds or replaces one clip (tests, tools).
+  // Adds or replaces one clip (tests, tools). A replaced clip stays alive with the engine, as
+  // sources and back ends may still point at it.
   void Add(AudioClipPtr clip);
 
   // Null when there is no clip of that name.
@@ -32,6 +33,7 @@ class AudioClips {
 
  private:
   std::vector<AudioClipPtr> clips;  // in name order
+  std::vector<AudioClipPtr> replaced;
 };
 
 }  // namespace platform

@@ -19,6 +19,8 @@ void AudioSource::MakeVoice() {
   if (hasVoice) return;
   audio = &Audio::Of(GetEngine());
   AudioBackend& backend = audio->Backend();
+  // The designer's clip, also for a source used before its object first woke.
+  if (!clip && !clipName.empty()) clip = audio->Clips().Find(clipName);
   voice = backend.CreateVoice(Object().Name());
   hasVoice = true;
   audio->Add(*this);
@@ -44,7 +46,6 @@ void AudioSource::FollowObject() {
 }
 
 void AudioSource::Awake() {
-  if (!clip && !clipName.empty()) clip = Audio::Of(GetEngine()).Clips().Find(clipName);
   MakeVoice();
   if (playOnAwake) Play();
 }
