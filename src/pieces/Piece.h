@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/ISoundable.h"
 #include "core/Costable.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
@@ -28,7 +29,7 @@ class PieceSettings;
 //
 // Templates never run. Their HealthMultiplier and Parent are filled once by the piece
 // controller; a live piece copies both from its template.
-class Piece : public Costable {
+class Piece : public Costable, public Audio::ISoundable {
  public:
   static constexpr std::string_view TypeName = "Piece";
   static constexpr std::string_view BallToCrushTag = "Ball To Crush";  // worn inside the pressure zone
@@ -49,6 +50,8 @@ class Piece : public Costable {
   // Writing the cost sets the health to the same value.
   float Cost() const override { return Costable::Cost(); }
   void SetCost(float value) override;
+  // Ore clatters onto a belt.
+  Audio::SoundType SoundType() const override { return Audio::SoundType::OreHitConveyor; }
 
   // The share of the whole ball's smallest pieces under this template: 1 for a ball.
   float HealthMultiplier() const { return healthMultiplier; }

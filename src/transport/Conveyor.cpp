@@ -1,5 +1,9 @@
 #include "transport/Conveyor.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/ISoundable.h"
+#include "audio/Sound.h"
+#include "audio/SoundSettings.h"
 #include "core/Costable.h"
 #include "core/MoneyManager.h"
 #include "core/PlayCounters.h"
@@ -70,6 +74,11 @@ void Conveyor::SetSpeeds(float resting, float top, int bodiesBeforeAccelerating,
 void Conveyor::SetOffsets(float zoneOffsetFromScreenEdge, float colliderLeftOffset) {
   destructionZoneOffsetFromScreenEdge = zoneOffsetFromScreenEdge;
   leftOffset = colliderLeftOffset;
+}
+
+void Conveyor::SetSound(Game::Audio::SoundType running, bool playAtStart) {
+  soundType = running;
+  playSound = playAtStart;
 }
 
 void Conveyor::SetDividers(std::string sprite, float spacing, float offsetFromTop) {
@@ -151,8 +160,22 @@ void Conveyor::Start() { StartCoroutine(Layout()); }
 
 // ---- Layout
 
+void Conveyor::TakeRunningSound() {
+  const Game::Audio::SoundSettings* sounds = Game::Audio::SoundSettings::Current();
+  if (!sounds) return;
+  conveyorWorkCycleAudio = sounds->GetAudioSource(soundType);
+  conveyorWorkCycleAudioSetting = &sounds->GetSound(soundType);
+  if (Game::Audio::AudioSourceListener* audio = conveyorWorkCycleAudio.Get(); audio && playSound) {
+    audio->Play(true);
+    runningSoundOn = true;
+  }
+}
+
 platform::Routine Conveyor::Layout() {
+  TakeRunningSound();
   co_await platform::NextFrame{};
+  // The sound manager builds its wrappers in its own Start, which may come after this one.
+  if (!conveyorWorkCycleAudio) TakeRunningSound();
 
   const float screenWidth = ScreenWidthInUnits();
   Game::GameScreen::GameScreensManager* manager = gameScreensManager.Get();
@@ -298,10 +321,40 @@ void Conveyor::FixedUpdate() {
     currentSpeed = std::max(currentSpeed - slowingDownSpeed * dt, defaultSpeed);
 
   const float applied = AppliedSpeed();
+  UpdateRunningSound(applied);
   for (const platform::Handle<platform::PhysicsBody>& handle : rOnConveyor) {
     platform::PhysicsBody* body = handle.Get();
     body->SetVelocity({applied, body->Velocity().y, 0});
   }
+}
+
+void Conveyor::UpdateRunningSound(float applied) {
+  Game::Audio::AudioSourceListener* audio = conveyorWorkCycleAudio.Get();
+  if (!audio || !conveyorWorkCycleAudioSetting) return;
+  // The fade-out is asked for once: asked again every step, it would start over and never end.
+  if (applied <= 0) {
+    if (runningSoundOn && audio->IsPlaying()) audio->Stop(SoundFadeTime);
+    runningSoundOn = false;
+  } else if (!runningSoundOn || !audio->IsPlaying()) {
+    // Looped, so the hum has no seam; a clip stopped from elsewhere is restarted here.
+    audio->Play(SoundFadeTime, true);
+    runningSoundOn = true;
+  }
+  // Equal speeds leave nothing to map: the belt hums at its lowest pitch.
+  const float span = maxSpeed - defaultSpeed;
+  const float t = span > 0 ? std::clamp((applied - defaultSpeed) / span, 0.0f, 1.0f) : 0.0f;
+  const float low = conveyorWorkCycleAudioSetting->MinPitch();
+  audio->SetPitch(low + (conveyorWorkCycleAudioSetting->MaxPitch() - low) * t);
+}
+
+void Conveyor::PlayHitSound(const platform::SceneObject& object) {
+  const auto* soundable = object.GetComponent<Game::Audio::ISoundable>();
+  if (!soundable) return;
+  Game::Audio::AudioSourceListener* audio = Game::Audio::SoundSettings::Source(soundable->SoundType());
+  if (!audio) return;
+  // Each landing at its own pitch, from the range of the entry that sounds.
+  audio->SetRandomPitch();
+  audio->PlayOneShot();
 }
 
 void Conveyor::OnCollisionEnter(const platform::Collision& collision) {
@@ -314,6 +367,7 @@ void Conveyor::OnConveyorContact(const platform::Collision& collision) {
   if (!body) return;
   if (piecesOnConveyorLayer >= 0) body->Object().SetLayer(piecesOnConveyorLayer);
   if (!Carries(*body)) rOnConveyor.emplace_back(body);
+  PlayHitSound(body->Object());
 }
 
 void Conveyor::OnSmallestPieceTouchedConveyorPiece(Game::Pieces::Piece* piece) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundType.h"
 #include "core/ISuspendable.h"
 #include "core/MoneyManager.h"
 #include "pieces/PieceBelt.h"
@@ -33,6 +34,10 @@ class PhysicsBody;
 class SceneObject;
 class Collision;
 }  // namespace platform
+namespace Game::Audio {
+class AudioSourceListener;
+class Sound;
+}  // namespace Game::Audio
 namespace Settings::UI::Tabs {
 class UpgradeSettings;
 }
@@ -55,6 +60,7 @@ class Conveyor : public Game::Pieces::PieceBelt,
   static constexpr std::string_view DividerName = "Divider";
   static constexpr platform::Vector3 DestructionZoneSize{10, 10, 5};
   static constexpr float SuspendRampTime = 0.15f;
+  static constexpr float SoundFadeTime = 0.15f;
 
   static auto Fields() {
     using platform::Field;
@@ -66,6 +72,7 @@ class Conveyor : public Game::Pieces::PieceBelt,
                       Field{"conveyorCollider", &C::conveyorCollider, FieldUse::Required},
                       Field{"moneyManager", &C::moneyManager},
                       Field{"gameScreensManager", &C::gameScreensManager},
+                      Field{"soundType", &C::soundType},
                       Field{"box", &C::box},
                       Field{"destructionZoneOffsetFromScreenEdge", &C::destructionZoneOffsetFromScreenEdge},
                       Field{"distanceBetweenDividers", &C::distanceBetweenDividers},
@@ -77,6 +84,7 @@ class Conveyor : public Game::Pieces::PieceBelt,
                       Field{"accelerationSpeed", &C::accelerationSpeed},
                       Field{"slowingDownSpeed", &C::slowingDownSpeed},
                       Field{"isLast", &C::isLast},
+                      Field{"playSound", &C::playSound},
                       Field{"upgradeSettings", &C::upgradeSettings}};
   }
   // A top speed below the resting speed, or dividers without a positive spacing, are refused;
@@ -91,6 +99,7 @@ class Conveyor : public Game::Pieces::PieceBelt,
   void SetSpeeds(float resting, float top, int bodiesBeforeAccelerating, float acceleration, float slowingDown);
   void SetOffsets(float zoneOffsetFromScreenEdge, float colliderLeftOffset);
   void SetDividers(std::string sprite, float spacing, float offsetFromTop);
+  void SetSound(Game::Audio::SoundType running, bool playAtStart);
 
   // A smallest piece landed on a piece already riding: it gets the belt's layer, but only touching
   // the belt itself captures it. Null is ignored.
@@ -139,6 +148,9 @@ class Conveyor : public Game::Pieces::PieceBelt,
   platform::Rect ScreenBounds() const;
   void Forget(const platform::PhysicsBody* body);
   void RampMultiplier(float target);
+  void TakeRunningSound();
+  void UpdateRunningSound(float applied);
+  void PlayHitSound(const platform::SceneObject& object);
 
   // Designer fields.
   platform::Handle<platform::ui::RectTransform> moneyPanel;
@@ -158,6 +170,8 @@ class Conveyor : public Game::Pieces::PieceBelt,
   float accelerationSpeed = 0;
   float slowingDownSpeed = 0;
   bool isLast = false;
+  Game::Audio::SoundType soundType = Game::Audio::SoundType::ConveyorWorkCycle1;
+  bool playSound = false;
   const Settings::UI::Tabs::UpgradeSettings* upgradeSettings = nullptr;
 
   // Run-time state.
@@ -174,6 +188,9 @@ class Conveyor : public Game::Pieces::PieceBelt,
   platform::Handle<Game::CollisionEvent> destroyingPiecesZone;
   platform::Handle<Game::CollisionEvent> conveyorCollision;
   int piecesOnConveyorLayer = -1;
+  platform::Handle<Game::Audio::AudioSourceListener> conveyorWorkCycleAudio;
+  const Game::Audio::Sound* conveyorWorkCycleAudioSetting = nullptr;
+  bool runningSoundOn = false;  // started by the belt and not yet told to fade out
 
   platform::EventToken contactToken;
   platform::EventToken unlockToken;

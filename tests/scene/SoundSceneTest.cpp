@@ -16,6 +16,7 @@
 #include "scene/GameScene.h"
 #include "screens/TouchArea.h"
 #include "support/TestWorld.h"
+#include "transport/Conveyor.h"
 #include "ui/BottomList/ButtonBase.h"
 #include "ui/BottomList/ButtonsRowController.h"
 
@@ -133,6 +134,25 @@ TEST_F(SoundScene, TheCoinCounterAndATapOnThePlayAreaAreHeard) {
   ASSERT_NE(touch, nullptr);
   touch->SimulateClick();
   EXPECT_EQ(Plays("ScreenTap"), 1);
+}
+
+TEST_F(SoundScene, TheBeltHumsWhileItRunsAndOreClattersOntoIt) {
+  platform::Audio::Of(world.Engine()).Null()->SetRecording(true);
+  auto* belt = world.Engine().GetScene().FindObjectOfType<Conveyor>();
+  ASSERT_NE(belt, nullptr);
+  world.Step();
+  auto* hum = SoundSettings::Current()->GetAudioSource(SoundType::ConveyorWorkCycle1);
+  ASSERT_NE(hum, nullptr);
+  ASSERT_TRUE(world.RunUntil([&] { return hum->IsPlaying(); }, 1)) << "a running belt hums";
+  EXPECT_EQ(Plays("OreHitConveyor"), 0);
+  ASSERT_TRUE(world.RunUntil([&] { return belt->CarriedCount() > 0; }, 40)) << "pieces ride the belt";
+  EXPECT_GE(Plays("OreHitConveyor"), 1) << "a landing clatters";
+  EXPECT_NEAR(hum->Pitch(), 0.9f, 0.05f) << "near the resting speed, near the lowest pitch";
+
+  belt->Suspend();
+  ASSERT_TRUE(world.RunUntil([&] { return !hum->IsPlaying(); }, 1)) << "a stopped belt falls silent";
+  belt->Resume();
+  ASSERT_TRUE(world.RunUntil([&] { return hum->IsPlaying(); }, 1)) << "and hums again when it moves";
 }
 
 }  // namespace
