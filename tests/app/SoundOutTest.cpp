@@ -84,8 +84,8 @@ TEST_P(SoundOut, AMinuteOfAutoplay) {
   const double seconds = 60;
   const fs::path wav = home / "run.wav";
   ProgramProcess run(home,
-                     {"--headless", "--autoplay", "--seconds", std::to_string(seconds), "--seed", "7", "--data-dir", data.string(),
-                      "--audio-out", wav.string()},
+                     {"--headless", "--autoplay", "--seconds", std::to_string(seconds), "--seed", "7", "--data-dir",
+                      data.string(), "--audio-out", wav.string()},
                      "run");
   ASSERT_EQ(run.Wait(), 0) << run.Stderr();
   const std::vector<std::int16_t> samples = ReadStereo16(ReadFile(wav));
