@@ -42,8 +42,9 @@ void SoundManager::CreateSourceListeners() {
 void SoundManager::Start() {
   // Initialize may have built them already, when the manager was made on first use.
   if (soundSettings && sourceListeners.empty()) CreateSourceListeners();
-  if (!SoundSettings::IsSoundOn()) return;
+  // Silent from the start: switched off, it stays so; on, it fades in once the logo has gone.
   platform::AudioListener::Of(GetEngine()).SetGlobalVolume(0);
+  if (!SoundSettings::IsSoundOn()) return;
   if (Preloader::HasLogoHided())
     FadeIn();
   else
