@@ -1,5 +1,7 @@
 #include "press/PressController.h"
 
+#include "audio/AudioSourceListener.h"
+#include "audio/SoundSettings.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -132,6 +134,10 @@ platform::Routine PressController::MoveRoutine(bool isMoveDown, float time, floa
 void PressController::OnStrokeArrived() {
   currentMovingRoutine = {};
   if (isMovingDown) {
+    if (isBonusEnabled)
+      if (Game::Audio::AudioSourceListener* boost =
+              Game::Audio::SoundSettings::Source(Game::Audio::SoundType::BoostSpeed))
+        boost->PlayOneShot();
     PressCrush.Raise(UpgradeValue(PressUpgradeType::PressStrength) * pressPowerMultiplier);
     // A listener may have switched the press off.
     if (!IsActiveAndEnabled()) return;

@@ -7,14 +7,18 @@
 #include "core/Preloader.h"
 #include "platform/SceneObject.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "press/PressController.h"
 #include "progression/ListItem.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
 #include "screens/TouchArea.h"
+#include "support/IncomeFactorDoubles.h"
 #include "support/TestWorld.h"
 #include "transport/Conveyor.h"
 #include "ui/BottomList/ButtonBase.h"
@@ -22,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <span>
 
 namespace {
 
@@ -100,11 +107,54 @@ TEST_F(SoundScene, TheMachinesSoundsSitAtTheirScreens) {
   EXPECT_FALSE(settings->GetAudioSource(SoundType::UIElementClick)->GetComponent<platform::AudioSource>()->Spatial());
 }
 
+// Loudness as heard: the clip's loudest 50 ms, in RMS, times the entry's volume.
+TEST_F(SoundScene, ClicksAndTheHumSitBelowTheMachinesStrikes) {
+  const auto* settings = SoundSettings::Current();
+  ASSERT_NE(settings, nullptr);
+  const auto loudness = [&](SoundType type) {
+    const Game::Audio::Sound& sound = settings->GetSound(type);
+    const platform::AudioClip* clip = platform::AudioClips::Of(world.Engine()).Find(sound.AudioClip());
+    EXPECT_NE(clip, nullptr) << platform::EnumName(type);
+    if (!clip) return 0.0;
+    const std::span<const float> samples = clip->Samples();
+    const std::size_t window = static_cast<std::size_t>(clip->SampleRate() / 20);
+    double loudest = 0;
+    for (std::size_t from = 0; from + window <= samples.size(); from += window / 4) {
+      double sum = 0;
+      for (std::size_t i = from; i < from + window; ++i) sum += double(samples[i]) * samples[i];
+      loudest = std::max(loudest, std::sqrt(sum / double(window)));
+    }
+    return loudest * sound.SoundVolume();
+  };
+  const double press = loudness(SoundType::PressCrush);
+  for (SoundType quieter : {SoundType::UIElementClick, SoundType::UIBuyItemClick, SoundType::ScreenTap,
+                            SoundType::MoneyIncrease, SoundType::OreHitConveyor, SoundType::ConveyorWorkCycle1}) {
+    SCOPED_TRACE(platform::EnumName(quieter));
+    EXPECT_LT(loudness(quieter), 0.8 * press);
+  }
+  EXPECT_LT(loudness(SoundType::ConveyorWorkCycle1), 0.5 * loudness(SoundType::OreBreak)) << "the hum stays behind";
+  EXPECT_LT(loudness(SoundType::UIElementClick), loudness(SoundType::UIBuyItemClick)) << "a purchase answers louder";
+}
+
 TEST_F(SoundScene, ThePressTheOreAndTheBuyButtonsAreHeard) {
   platform::Audio::Of(world.Engine()).Null()->SetRecording(true);
   // The press strikes before the first ball arrives, then the balls break.
   ASSERT_TRUE(world.RunUntil([&] { return Plays("PressCrush") > 0; }, 10)) << "an empty strike";
   ASSERT_TRUE(world.RunUntil([&] { return Plays("OreBreak") > 0; }, 30)) << "a ball breaking";
+  EXPECT_EQ(Plays("BoostSpeed"), 0) << "no bonus yet";
+
+  // During a speed bonus every strike, empty or not, adds the boost sound.
+  auto* press = world.Engine().GetScene().FindObjectOfType<Game::Press::PressController>();
+  ASSERT_NE(press, nullptr);
+  const testing_support::FakeBonus speed(Game::BonusType::SpeedBoost, 2);
+  press->OnBonusStateChange(speed, true);
+  int strikes = 0;
+  [[maybe_unused]] const auto counting = press->PressCrush.Subscribe([&](float) { ++strikes; });
+  ASSERT_TRUE(world.RunUntil([&] { return strikes >= 2; }, 10));
+  EXPECT_EQ(Plays("BoostSpeed"), strikes);
+  press->OnBonusStateChange(speed, false);
+  ASSERT_TRUE(world.RunUntil([&] { return strikes >= 3; }, 10));
+  EXPECT_EQ(Plays("BoostSpeed"), 2) << "the bonus has ended";
 
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   auto* row = world.Engine().GetScene().FindObjectOfType<UI::BottomList::Buttons::ButtonsRowController>();

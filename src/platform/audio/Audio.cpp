@@ -108,8 +108,9 @@ void Audio::SetOneShotGain(const AudioSource& owner, float gain) {
 
 void Audio::Render() {
   if (const Camera* camera = Camera::Main(*engine)) listener.MoveTo(camera->Object().GetTransform().Position());
+  // Only a started voice is heard where its object is; Play places a voice before it starts.
   for (AudioSource* source : sources)
-    if (source->spatial) source->FollowObject();
+    if (source->spatial && source->started) source->FollowObject();
   backend->EndFrame(engine->Time().DeltaTime());
 }
 

@@ -105,11 +105,13 @@ void AudioSource::Play() {
   MakeVoice();
   if (!clip) return;
   if (spatial) FollowObject();
+  started = true;
   audio->Backend().Play(voice);
 }
 
 void AudioSource::Stop() {
   if (!hasVoice) return;
+  started = false;
   audio->Backend().Stop(voice);
   audio->StopOneShots(*this);
 }

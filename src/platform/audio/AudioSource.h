@@ -81,6 +81,7 @@ class AudioSource : public Component {
   bool hasVoice = false;
   Vector3 sentPosition{};
   bool positionSent = false;
+  bool started = false;  // since the last Stop; a voice that ran out by itself still counts
 };
 
 }  // namespace platform

@@ -24,12 +24,18 @@ class SettingsStore {
   T* Find(std::string_view name) const {
     return dynamic_cast<T*>(Find(name));
   }
-  // The first asset of type T (file order), or null.
+  // The first asset of type T (file order), or null. Remembered per type: sounds and
+  // settings are looked up many times a frame.
   template <typename T>
   T* Find() const {
+    const std::type_info& type = typeid(T);
+    for (const FoundType& found : foundTypes)
+      if (*found.type == type) return static_cast<T*>(found.asset);
+    T* first = nullptr;
     for (const auto& asset : assets)
-      if (auto* t = dynamic_cast<T*>(asset.get())) return t;
-    return nullptr;
+      if ((first = dynamic_cast<T*>(asset.get()))) break;
+    foundTypes.push_back({&type, first});
+    return first;
   }
   // As Find<T>(), for assets the game cannot run without; a missing one is a programming error.
   template <typename T>
@@ -49,11 +55,17 @@ class SettingsStore {
   SettingsAsset& Add(std::string name, std::unique_ptr<SettingsAsset> asset) {
     asset->name = std::move(name);
     assets.push_back(std::move(asset));
+    foundTypes.clear();
     return *assets.back();
   }
 
  private:
   std::vector<std::unique_ptr<SettingsAsset>> assets;
+  struct FoundType {
+    const std::type_info* type;
+    void* asset;  // the T* found, or null
+  };
+  mutable std::vector<FoundType> foundTypes;
 };
 
 }  // namespace platform

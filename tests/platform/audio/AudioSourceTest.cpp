@@ -171,6 +171,8 @@ TEST(AudioSource, APositionalSoundFadesToSilenceAtItsMaximumDistance) {
   source.SetVolume(0.8f);
   source.SetSpatial(true);
   source.SetMaxDistance(10);
+  source.SetLoop(true);
+  source.Play();  // a playing voice follows its object as it moves
   NullAudioBackend& null = *Audio::Of(world.Engine()).Null();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
