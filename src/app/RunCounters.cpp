@@ -26,6 +26,10 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(PiecesBroken), [&play] { return Value{play.piecesBroken}; });
   stats.Add(std::string(PiecesSold), [&play] { return Value{play.piecesSold}; });
   stats.Add(std::string(Purchases), [&play] { return Value{play.purchases}; });
+  stats.Add(std::string(PiecesToTubes), [&play] { return Value{play.piecesToTubes}; });
+  stats.Add(std::string(BarsMade), [&play] { return Value{play.barsMade}; });
+  stats.Add(std::string(BarsSold), [&play] { return Value{play.barsSold}; });
+  stats.Add(std::string(LineSuspendedSeconds), [&play] { return Value{play.lineSuspendedSeconds}; });
 }
 
 }  // namespace app

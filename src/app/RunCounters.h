@@ -30,6 +30,10 @@ class RunCounters {
   static constexpr std::string_view PiecesBroken = "piecesBroken";
   static constexpr std::string_view PiecesSold = "piecesSold";
   static constexpr std::string_view Purchases = "purchases";
+  static constexpr std::string_view PiecesToTubes = "piecesToTubes";
+  static constexpr std::string_view BarsMade = "barsMade";
+  static constexpr std::string_view BarsSold = "barsSold";
+  static constexpr std::string_view LineSuspendedSeconds = "lineSuspendedSeconds";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
   static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,

@@ -9,11 +9,15 @@ namespace Game {
 // Running totals of what the machines did in this run, for the run report. Per engine, so
 // parallel test worlds count apart.
 struct PlayCounters {
-  std::int64_t piecesSpawned = 0;  // balls dropped, ordinary and rare
-  std::int64_t strikes = 0;        // press strikes, with or without ore under them
-  std::int64_t piecesBroken = 0;   // pieces crushed out of play: broken into fragments or crushed to nothing
-  std::int64_t piecesSold = 0;     // pieces and bars sold at the end of a belt
-  std::int64_t purchases = 0;      // levels bought, by a click or by the automatic player
+  std::int64_t piecesSpawned = 0;   // balls dropped, ordinary and rare
+  std::int64_t strikes = 0;         // press strikes, with or without ore under them
+  std::int64_t piecesBroken = 0;    // pieces crushed out of play: broken into fragments or crushed to nothing
+  std::int64_t piecesSold = 0;      // pieces and bars sold at the end of a belt
+  std::int64_t purchases = 0;       // levels bought, by a click or by the automatic player
+  std::int64_t piecesToTubes = 0;   // pieces taken in by the tube entrance
+  std::int64_t barsMade = 0;        // bars dropped by the smelters
+  std::int64_t barsSold = 0;        // bars sold at the end of the last belt (also in piecesSold)
+  double lineSuspendedSeconds = 0;  // game time the line stood paused by a full buffer
 
   static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }
 };
