@@ -136,8 +136,19 @@ void Piece::Push(bool addMoney) {
   PieceDestroyed.Raise(*this);
 }
 
+void Piece::SetScreenLayer(const std::string& sortingLayer) {
+  platform::MeshRenderer* mesh = PieceMeshRenderer();
+  if (!mesh || mesh->SortingLayer() == sortingLayer) return;
+  if (!templateScreenLayerKnown) {
+    templateScreenLayer = mesh->SortingLayer();
+    templateScreenLayerKnown = true;
+  }
+  mesh->SetSortingLayer(sortingLayer);
+}
+
 void Piece::OnEnable() {
   Costable::OnEnable();
+  if (templateScreenLayerKnown) SetScreenLayer(templateScreenLayer);
   Object().SetTag(std::string(UntaggedTag));
   if (const int layer = DefaultPiecesLayer(); layer >= 0) Object().SetLayer(layer);
   if (platform::Collider* collider = PieceCollider(); collider && pieceSettings)

@@ -7,6 +7,7 @@
 #include "platform/Handle.h"
 #include "platform/Math.h"
 
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -80,6 +81,9 @@ class Piece : public Costable, public Audio::ISoundable {
   // The look of the piece's mesh; a piece without a mesh has the plain default look.
   const platform::Material& GetMaterial() const;
   void SetMaterial(const platform::Material& value);
+  // The screen the piece is drawn on (its mesh's sorting layer), so it stays visible when code
+  // carries it to another screen. Back to the template's when it is next taken from the pool.
+  void SetScreenLayer(const std::string& sortingLayer);
 
   // The layer numbers of the piece layers in the current engine's physics (-1 when unnamed).
   static int DefaultPiecesLayer();
@@ -140,6 +144,8 @@ class Piece : public Costable, public Audio::ISoundable {
   float initialHealth = 0;
   platform::Handle<platform::Collider> pieceCollider;
   mutable platform::Handle<platform::MeshRenderer> meshRenderer;
+  std::string templateScreenLayer;
+  bool templateScreenLayerKnown = false;
 };
 
 }  // namespace Game::Pieces

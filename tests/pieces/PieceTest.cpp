@@ -3,6 +3,7 @@
 #include "pieces/PiecesData.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(PieceTest, APieceTakesUpItsLookAndSurfaceAndAPieceThatFellOutOfTheWorldIs
   EXPECT_THAT(Live("Ball"), testing::Not(testing::Contains(&ball)));
 }
 
-TEST_F(PieceTest, APieceTakenFromThePoolAgainCarriesNoSubscriberFromItsPreviousLife) {
+TEST_F(PieceTest, APieceTakenFromThePoolAgainCarriesNoSubscriberNorScreenFromItsPreviousLife) {
   Data data;
   data.spawnInterval = 1;
   LoadScene(data);
@@ -95,6 +96,11 @@ TEST_F(PieceTest, APieceTakenFromThePoolAgainCarriesNoSubscriberFromItsPreviousL
   ball.CrossedPressureZone.Subscribe([&](Piece&, bool) { ++old; });
   ball.SmallestPieceTouchedConveyorPiece.Subscribe([&](Piece&) { ++old; });
   ball.PieceDestroyed.Subscribe([&](Piece&) { ++old; });
+  auto* mesh = ball.GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  const std::string drawnOn = mesh->SortingLayer();
+  ball.SetScreenLayer("Game Screen 2");  // carried off to the second screen
+  EXPECT_EQ(mesh->SortingLayer(), "Game Screen 2");
   ball.Push();
   EXPECT_EQ(old, 1);  // its own retirement
   world.RunUntil([&] { return !ball.Object().ActiveSelf(); }, 1);
@@ -104,6 +110,7 @@ TEST_F(PieceTest, APieceTakenFromThePoolAgainCarriesNoSubscriberFromItsPreviousL
   EXPECT_FALSE(ball.PieceDestroyed.HasSubscribers());
 
   ASSERT_TRUE(world.RunUntil([&] { return ball.Object().ActiveSelf(); }, 2));  // spawned again
+  EXPECT_EQ(mesh->SortingLayer(), drawnOn);
   ball.AddMoney.Raise(ball);
   ball.CrossedPressureZone.Raise(ball, true);
   ball.SmallestPieceTouchedConveyorPiece.Raise(ball);
