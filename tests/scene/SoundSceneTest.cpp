@@ -128,11 +128,13 @@ TEST_F(SoundScene, ClicksAndTheHumSitBelowTheMachinesStrikes) {
   };
   const double press = loudness(SoundType::PressCrush);
   for (SoundType quieter : {SoundType::UIElementClick, SoundType::UIBuyItemClick, SoundType::ScreenTap,
-                            SoundType::MoneyIncrease, SoundType::OreHitConveyor, SoundType::ConveyorWorkCycle1}) {
+                            SoundType::MoneyIncrease, SoundType::OreHitConveyor, SoundType::ConveyorWorkCycle1,
+                            SoundType::SmeltersWork1, SoundType::OreFallToSmelters1, SoundType::BarHitConveyour}) {
     SCOPED_TRACE(platform::EnumName(quieter));
     EXPECT_LT(loudness(quieter), 0.8 * press);
   }
-  EXPECT_LT(loudness(SoundType::ConveyorWorkCycle1), 0.5 * loudness(SoundType::OreBreak)) << "the hum stays behind";
+  for (SoundType hum : {SoundType::ConveyorWorkCycle1, SoundType::ConveyorWorkCycle2, SoundType::SmeltersWork1})
+    EXPECT_LT(loudness(hum), 0.5 * loudness(SoundType::OreBreak)) << platform::EnumName(hum) << " stays behind";
   EXPECT_LT(loudness(SoundType::UIElementClick), loudness(SoundType::UIBuyItemClick)) << "a purchase answers louder";
 }
 
