@@ -12,19 +12,20 @@
 
 namespace Game::Smelters {
 
+namespace {
+constexpr platform::Color Shade(float light) { return {light, light, light, 1}; }
+}  // namespace
+
 std::shared_ptr<const platform::Mesh> Bar::IngotMesh() {
   static const std::shared_ptr<const platform::Mesh> mesh = [] {
     auto m = std::make_shared<platform::Mesh>();
-    // A wide base, a narrower top face and two sloping sides; white shading keeps the
-    // material's colour, darker tones are its shadow.
-    constexpr platform::Color lit{1, 1, 1, 1};
-    constexpr platform::Color mid{0.78f, 0.78f, 0.78f, 1};
-    constexpr platform::Color dark{0.55f, 0.55f, 0.55f, 1};
-    const std::array<platform::Vector2, 4> front{{{-0.5f, -0.16f}, {0.5f, -0.16f}, {0.36f, 0.12f}, {-0.36f, 0.12f}}};
-    const std::array<platform::Color, 4> frontShade{{mid, dark, mid, lit}};
+    // A wide base, a narrower top face and two sloping sides: the top face shows the material's
+    // own colour, the front is its shade, darker towards the bottom right.
+    const std::array<platform::Vector2, 4> front{{{-0.5f, -0.16f}, {0.5f, -0.16f}, {0.36f, 0.1f}, {-0.36f, 0.1f}}};
+    const std::array<platform::Color, 4> frontShade{{Shade(0.72f), Shade(0.5f), Shade(0.68f), Shade(0.86f)}};
     m->AddPolygon(front, frontShade);
-    const std::array<platform::Vector2, 4> top{{{-0.36f, 0.12f}, {0.36f, 0.12f}, {0.3f, 0.16f}, {-0.3f, 0.16f}}};
-    const std::array<platform::Color, 4> topShade{{lit, lit, lit, lit}};
+    const std::array<platform::Vector2, 4> top{{{-0.36f, 0.1f}, {0.36f, 0.1f}, {0.3f, 0.18f}, {-0.3f, 0.18f}}};
+    const std::array<platform::Color, 4> topShade{{Shade(1), Shade(0.92f), Shade(1), Shade(1)}};
     m->AddPolygon(top, topShade);
     return m;
   }();

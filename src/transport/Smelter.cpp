@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "runtime/ColorAnimation.h"
 #include "runtime/CoroutineUtils.h"
 #include "runtime/ObjectPool.h"
 #include "runtime/TransformUtils.h"
@@ -20,7 +19,6 @@
 namespace Game::Smelters {
 
 using UpgradeType = Settings::UI::Tabs::SmelterUpgrades::Type;
-using Utilities::AlphaAnimation::ColorAnimation;
 
 namespace {
 // The few ore types one smelter is ever handed at a time; reserved so assignment never allocates.
@@ -59,10 +57,7 @@ void Smelter::Awake() {
   combinedMeltMultiplier.SetValue(1);
   // Until the controller hands it a type, the gate lets nothing through to this smelter.
   if (Tube::TubeNode* gate = tubeNodeRestrictedByType.Get()) gate->SetIsRestrictedByType(true);
-  if (platform::SpriteRenderer* sprite = glow.Get()) {
-    SpriteFade(*sprite);
-    SetSpriteAlpha(*sprite, 0);
-  }
+  if (platform::SpriteRenderer* sprite = glow.Get()) SetSpriteAlpha(*sprite, 0);
 }
 
 void Smelter::OnEnable() {
@@ -193,28 +188,44 @@ void Smelter::Melt() {
 
 void Smelter::StartGlow() {
   Utilities::CoroutineUtils::StopCoroutineIfRunning(*this, &glowRoutine);
+  if (glow) glowRoutine = StartCoroutine(GlowLoop());
+}
+
+// The glow is written here frame by frame rather than through the shared fades, which gather
+// their targets anew on every call: a busy row of smelters then costs no heap.
+platform::Routine Smelter::FadeGlow(float to, float time) {
   platform::SpriteRenderer* sprite = glow.Get();
-  if (!sprite) return;
-  const platform::AnimationCurve* curve = smeltersSettings ? &smeltersSettings->GlowCurve() : nullptr;
-  const float firstAlpha = curve && curve->Length() > 0 ? curve->Keys().front().value : 1.0f;
-  const float startTime = smeltersSettings ? smeltersSettings->StartGlowTime() : 0;
-  ColorAnimation::AnimateAlpha<Utilities::AlphaAnimation::AlphaAnimatedSprite>(
-      SpriteFade(*sprite), firstAlpha, startTime, [this](Utilities::AlphaAnimation::AlphaAnimatedSprite*) {
-        if (IsMelting()) glowRoutine = StartCoroutine(GlowLoop());
-      });
+  if (!sprite) co_return;
+  const float from = sprite->GetColor().a;
+  for (float elapsed = 0; elapsed < time; elapsed += GetEngine().Time().DeltaTime()) {
+    if (!(sprite = glow.Get())) co_return;
+    SetSpriteAlpha(*sprite, from + (to - from) * (elapsed / time));
+    co_await platform::NextFrame{};
+  }
+  if ((sprite = glow.Get())) SetSpriteAlpha(*sprite, to);
 }
 
 platform::Routine Smelter::GlowLoop() {
+  // Up to the pulse's first value, then one pulse a second from 0 along the curve.
+  const platform::AnimationCurve* curve = smeltersSettings ? &smeltersSettings->GlowCurve() : nullptr;
+  const bool shaped = curve && curve->Length() > 0;
+  const float startTime = smeltersSettings ? smeltersSettings->StartGlowTime() : 0;
+  const float first = shaped ? std::clamp(curve->Keys().front().value, 0.0f, 1.0f) : 1.0f;
+  platform::SpriteRenderer* sprite = glow.Get();
+  if (!sprite) co_return;
+  const float from = sprite->GetColor().a;
+  for (float elapsed = 0; elapsed < startTime; elapsed += GetEngine().Time().DeltaTime()) {
+    if (!(sprite = glow.Get())) co_return;
+    SetSpriteAlpha(*sprite, from + (first - from) * (elapsed / startTime));
+    co_await platform::NextFrame{};
+  }
   for (;;) {
-    if (platform::SpriteRenderer* sprite = glow.Get()) {
-      auto& fade = SpriteFade(*sprite);
-      SetSpriteAlpha(*sprite, 0);
-      if (smeltersSettings && smeltersSettings->GlowCurve().Length() > 0)
-        ColorAnimation::AnimateAlpha(fade, 1, GlowPulseTime, smeltersSettings->GlowCurve());
-      else
-        ColorAnimation::AnimateAlpha(fade, 1, GlowPulseTime);
+    for (float elapsed = 0; elapsed < GlowPulseTime; elapsed += GetEngine().Time().DeltaTime()) {
+      if (!(sprite = glow.Get())) co_return;
+      const float t = elapsed / GlowPulseTime;
+      SetSpriteAlpha(*sprite, std::clamp(shaped ? curve->Evaluate(t) : t, 0.0f, 1.0f));
+      co_await platform::NextFrame{};
     }
-    co_await platform::Seconds{GlowPulseTime};
   }
 }
 
@@ -222,8 +233,7 @@ void Smelter::StopLook() {
   Utilities::CoroutineUtils::StopCoroutineIfRunning(*this, &glowRoutine);
   if (Audio::AudioSourceListener* sound = Audio::SoundSettings::Source(soundType); sound && sound->IsPlaying())
     sound->Stop(SoundFadeTime);
-  if (platform::SpriteRenderer* sprite = glow.Get())
-    ColorAnimation::AnimateAlpha(SpriteFade(*sprite), 0, smeltersSettings ? smeltersSettings->EndGlowTime() : 0);
+  if (glow) glowRoutine = StartCoroutine(FadeGlow(0, smeltersSettings ? smeltersSettings->EndGlowTime() : 0));
   if (platform::ParticleEmitter* particles = smelterParticleSystem.Get()) particles->Stop();
 }
 

@@ -105,6 +105,7 @@ class Smelter : public platform::Component {
   void FinishMelt();
   void StartGlow();
   platform::Routine GlowLoop();
+  platform::Routine FadeGlow(float to, float time);
   void StopLook();
   int OreAmount() const;
   float UpgradeValue(Settings::UI::Tabs::SmelterUpgrades::Type type) const;
