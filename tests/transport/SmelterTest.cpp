@@ -43,6 +43,7 @@ TEST_F(SmelterTest, TheBatchCompletesAtTheTruncatedOreAmountAndTheBarFollowsAfte
       {"2.9 pieces make batches of 2", 2.9f, 1, 1, 2, 4.0},
       {"speed booster at 2", 5, 2, 1, 5, 2.0},
       {"booster and boost meter multiply", 5, 2, 1.5f, 5, 4.0 / 3},
+      {"below one piece a bar still takes one", 0.5f, 1, 1, 1, 4.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,6 +169,20 @@ TEST_F(SmelterTest, WhileMeltingTheWheelTurnsTheGlowPulsesAndTheParticlesPlayThe
   world.RunFor(0.6);  // past the glow's end fade
   EXPECT_FLOAT_EQ(parts.glow->GetColor().a, 0);
   EXPECT_EQ(parts.wheel->GetTransform().Rotation(), stopped);
+}
+
+TEST_F(SmelterTest, ASmelterSwitchedOffMidMeltMeltsItsBatchAgainWhenBackOn) {
+  Load({.barMeltTime = 2, .oreAmount = 2, .barCost = 1});
+  SmelterParts parts = MakeSmelter("Smelter");
+  DropMany(parts, 1, 2, 40);
+  world.RunFor(1);
+  parts.object->SetActive(false);
+  world.RunFor(3);
+  EXPECT_TRUE(Bars().empty());
+  parts.object->SetActive(true);
+  EXPECT_TRUE(parts.smelter->IsMelting());
+  EXPECT_NEAR(SecondsUntilBar(), 2, 2.5 / 60);
+  EXPECT_FLOAT_EQ(Bars().at(0)->Cost(), 40);
 }
 
 class SmelterNodesTest : public SmelterTest {
