@@ -3,14 +3,11 @@
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Handle.h"
+#include "platform/render/WorldText.h"
 
 #include <string>
 #include <string_view>
 #include <tuple>
-
-namespace platform {
-class WorldText;
-}
 
 namespace Game::Smelters {
 

@@ -48,9 +48,10 @@ void SmeltersScreenLockedSpriteController::SetTimes(float disappearTime, float d
 
 void SmeltersScreenLockedSpriteController::Awake() {
   if (!upgradeSettings) {
-    platform::Log::Error("SmeltersScreenLockedSpriteController \"{}\": no upgrade settings; the second screen stays "
-                         "uncovered.",
-                         Object().Name());
+    platform::Log::Error(
+        "SmeltersScreenLockedSpriteController \"{}\": no upgrade settings; the second screen stays "
+        "uncovered.",
+        Object().Name());
     return;
   }
   try {
@@ -119,8 +120,7 @@ void SmeltersScreenLockedSpriteController::OnGameScreensCreated(
   platform::SceneObject& coverObject = cover->Object();
   coverObject.GetTransform().SetLocalScale(size);
   // The cover's right edge meets the last screen's right edge.
-  coverObject.GetTransform().SetPosition(
-      {lastPosition.x - (size.x - last.Size().x) / 2, lastPosition.y, CoverDepth});
+  coverObject.GetTransform().SetPosition({lastPosition.x - (size.x - last.Size().x) / 2, lastPosition.y, CoverDepth});
 
   LockedScreenMessage* message = lockedMessage.Get();
   if (!message) {

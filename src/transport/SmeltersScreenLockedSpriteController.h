@@ -4,6 +4,9 @@
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
+#include "platform/render/SpriteRenderer.h"
+#include "screens/GameScreensManager.h"
+#include "transport/LockedScreenMessage.h"
 
 #include <string_view>
 #include <tuple>
@@ -11,22 +14,15 @@
 
 namespace platform {
 class DataIssues;
-class SpriteRenderer;
-}  // namespace platform
+}
 namespace Settings::UI::Tabs {
 class UpgradeSettings;
 }
 namespace UI::ListItems {
 class UpgradeTypeListItem;
 }
-namespace Game::GameScreen {
-class GameScreenController;
-class GameScreensManager;
-}  // namespace Game::GameScreen
 
 namespace Game::Smelters {
-
-class LockedScreenMessage;
 
 // Covers the second screen and the zone before it until the smelters are unlocked: a picture over
 // both with a message on the last screen, locked or available as the player's level allows. The

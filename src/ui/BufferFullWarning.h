@@ -9,6 +9,8 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "screens/CameraController.h"
+#include "screens/GameScreenController.h"
 
 #include <memory>
 #include <string_view>
@@ -19,12 +21,6 @@ class DataIssues;
 }
 namespace Utilities {
 class MultipleCoroutine;
-}
-namespace Game::Camera {
-class CameraController;
-}
-namespace Game::GameScreen {
-class GameScreenController;
 }
 
 namespace UI {

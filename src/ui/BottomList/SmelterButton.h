@@ -16,10 +16,10 @@ class SmelterButton final : public ButtonBase {
   static constexpr std::string_view TypeName = "SmelterButton";
   static auto Fields() {
     using platform::Field;
-    return std::tuple_cat(BaseFields(), std::tuple{Field{"upgradeName", &SmelterButton::upgradeName},
-                                                   Field{"levelLockImage", &SmelterButton::levelLockImage},
-                                                   Field{"lockSprite", &SmelterButton::lockSprite,
-                                                         platform::FieldUse::Sprite}});
+    return std::tuple_cat(BaseFields(),
+                          std::tuple{Field{"upgradeName", &SmelterButton::upgradeName},
+                                     Field{"levelLockImage", &SmelterButton::levelLockImage},
+                                     Field{"lockSprite", &SmelterButton::lockSprite, platform::FieldUse::Sprite}});
   }
 
   void Refresh() override;
