@@ -659,6 +659,8 @@ TEST_F(SmelterButtonRowTest, AnItemsOwnTemplateBuildsItsButtonAndAMissingOneFall
   EXPECT_FLOAT_EQ(s1->AnchoredPosition().x - Button("b4")->AnchoredPosition().x, 128.0f / 2 + 24 + 264.0f / 2)
       << "the wide button is laid out by its own width";
   EXPECT_FLOAT_EQ(s2->AnchoredPosition().x - s1->AnchoredPosition().x, 264.0f / 2 + 8 + 128.0f / 2);
+  EXPECT_FLOAT_EQ(view->Content()->Size().x, s2->AnchoredPosition().x + 128.0f / 2 + 8)
+      << "the row is sized by its buttons' own widths, so the last one can be scrolled into view";
   EXPECT_EQ(TextOf(s1, "Name"), "s1");
 }
 
