@@ -18,6 +18,8 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -33,6 +35,7 @@
 #include "ui/BottomList/ButtonBase.h"
 #include "ui/BottomList/ButtonsRowController.h"
 #include "ui/BottomList/ButtonsStateManager.h"
+#include "ui/BottomList/SmelterButton.h"
 #include "ui/BottomList/TabController.h"
 #include "ui/BottomList/TabsManager.h"
 #include "ui/BottomList/UpgradeButton.h"
@@ -210,6 +213,74 @@ const char* const BottomListTemplates = R"json(
 ]
 )json";
 
+// The wide button a one-off purchase names as its own template: name, price and the lock.
+const char* const SmelterButtonTemplate = R"json(
+{"name": "Smelter Button",
+ "components": [
+   {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [264, 144]},
+   {"type": "Image", "sprite": "ui_button_wide"},
+   {"type": "CanvasGroup"},
+   {"type": "SmelterButton", "upgradeButton": "./Buy", "priceContainer": "./Buy/Price",
+    "upgradePrice": "./Buy/Price/Amount", "priceImage": "./Buy/Price/Coin", "upgradeButtonImage": "./Buy/Picture",
+    "upgradeImage": "./Icon", "upgradeName": "./Name", "levelLockImage": "./Buy/Lock", "lockSprite": "ui_lock"}
+ ],
+ "children": [
+   {"name": "Icon",
+    "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+       "anchoredPosition": [6, -6], "sizeDelta": [40, 40]},
+      {"type": "Image", "preserveAspect": true, "raycastTarget": false}
+    ]},
+   {"name": "Name",
+    "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+       "anchoredPosition": [0, -30], "sizeDelta": [-12, 40]},
+      {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 26, "alignment": "MiddleCenter", "color": "#ffffff",
+       "raycastTarget": false}
+    ]},
+   {"name": "Buy",
+    "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+       "anchoredPosition": [0, 6], "sizeDelta": [-12, 46]},
+      {"type": "Image", "sprite": "ui_buy_button"},
+      {"type": "Button", "targetGraphic": "."}
+    ],
+    "children": [
+      {"name": "Picture",
+       "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+          "anchoredPosition": [6, 1], "sizeDelta": [28, 28]},
+         {"type": "Image", "sprite": "ui_arrow", "preserveAspect": true, "raycastTarget": false}
+       ]},
+      {"name": "Price",
+       "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-12, 0]},
+         {"type": "HorizontalLayoutGroup", "spacing": 4, "childAlignment": "MiddleRight", "padding": {"left": 30}}
+       ],
+       "children": [
+         {"name": "Amount",
+          "components": [
+            {"type": "RectTransform", "sizeDelta": [60, 30]},
+            {"type": "Text", "verticalOverflow": "Overflow", "fontSize": 21, "alignment": "MiddleRight",
+             "horizontalOverflow": "Overflow", "color": "#ffffff", "raycastTarget": false}
+          ]},
+         {"name": "Coin",
+          "components": [
+            {"type": "RectTransform", "sizeDelta": [22, 22]},
+            {"type": "Image", "preserveAspect": true, "raycastTarget": false}
+          ]}
+       ]},
+      {"name": "Lock", "active": false,
+       "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+          "anchoredPosition": [6, 1], "sizeDelta": [28, 28]},
+         {"type": "Image", "sprite": "ui_lock", "color": "#ffffff00", "raycastTarget": false},
+         {"type": "AlphaAnimatedImage"}
+       ]}
+    ]}
+ ]}
+)json";
+
 // An upgrade for the row: stored under `key`, shown only while `hidden` is off and, when
 // `shownAfter` names another key, once that one has a level.
 class TestUpgrade final : public UI::ListItems::UpgradeListItem {
@@ -271,10 +342,11 @@ std::string ReadSource(const std::string& path) {
 //   Upgrades (id 0): "c1" (order 0, from a second settings tab of the same id), "a2" (1),
 //     "a1" (2), "a3" (3, shown once a1 has a level);
 //   More (id 1): "b1".."b4" (b4 locked until player level 7), and "b5", shown once a1 has a level.
-// A disabled tab of id 2 contributes nothing. The player has 15 money.
+// A disabled tab of id 2 contributes nothing. The player has 15 money. `lastTab`, when given, is a
+// further tab file (read as settings/Last.json) listed after the others.
 class BottomListTest : public ::testing::Test {
  protected:
-  BottomListTest() {
+  explicit BottomListTest(const std::string& lastTab = "") {
     folder.Write("settings/Upgrades.json",
                  TabFile(0, "up", {Item("a1", 2), Item("a2", 1), Item("a3", 3, R"("shownAfter": "a1")")}));
     folder.Write("settings/More.json",
@@ -284,18 +356,23 @@ class BottomListTest : public ::testing::Test {
                           Item("b5", 4, R"("shownAfter": "a1")")}));
     folder.Write("settings/Extra.json", TabFile(0, "extra", {Item("c1", 0)}));
     folder.Write("settings/Off.json", TabFile(2, "off", {Item("d1", 0)}, false));
+    if (!lastTab.empty()) folder.Write("settings/Last.json", lastTab);
     folder.Write("settings/TabsSettings.json",
-                 R"({"onTabClickScrollTime": 0.4, "onTabClickScrollCurve": [[0, 0, 1, 1], [1, 1, 1, 1]],
-                     "defaultTab": "@Upgrades", "tabs": ["@Upgrades", "@More", "@Extra", "@Off"]})");
+                 std::string(R"({"onTabClickScrollTime": 0.4, "onTabClickScrollCurve": [[0, 0, 1, 1], [1, 1, 1, 1]],
+                     "defaultTab": "@Upgrades", "tabs": ["@Upgrades", "@More", "@Extra", "@Off")") +
+                     (lastTab.empty() ? "" : R"(, "@Last")") + "]}");
     folder.Write("settings/ButtonsSettings.json", ReadSource("assets/settings/ButtonsSettings.json"));
+    platform::Json templates = platform::Json::parse(BottomListTemplates);
+    templates.push_back(platform::Json::parse(SmelterButtonTemplate));
     folder.Write("scene.json", std::string(R"({"objects": [{"name": "Interface", "components": [
         {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [540, 960]}],
         "children": [)") + BottomListObject +
-                                   "]}], \"templates\": " + BottomListTemplates + "}");
+                                   "]}], \"templates\": " + templates.dump() + "}");
     platform::Registry registry;
     scene::GameScene::RegisterAll(registry);
     registry.AddSettings<TestTab>();
     registry.AddRecord<TestUpgrade>();
+    registry.AddComponent<UI::BottomList::Buttons::SmelterButton>();
     GameData::SetMoney(15, MoneyType::Money);
     platform::DesignerData::Load(world.Engine(), registry, folder.Path(), "assets");
     row = world.Engine().GetScene().FindObjectOfType<ButtonsRowController>();
@@ -548,6 +625,69 @@ TEST_F(BottomListTest, ALevelLockedUpgradeShowsItsLevelAsPriceAndCannotBeBought)
   // A direct call cannot get round the lock either.
   b4->UpgradeButtonControl()->OnClick().Raise();
   EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Money), 1000);
+}
+
+// A last tab (id 3) of two items asking for their own template: "s1" names the wide button and
+// waits for player level 3; "s2" names none.
+class SmelterButtonRowTest : public BottomListTest {
+ protected:
+  SmelterButtonRowTest()
+      : BottomListTest(TabFile(3, "smelt",
+                               {Item("s1", 0,
+                                     R"("useCustomButtonTemplate": true, "buttonTemplate": "#Smelter Button",
+                                        "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": 3}])"),
+                                Item("s2", 1, R"("useCustomButtonTemplate": true)")})) {}
+
+  SceneObject& Part(ButtonBase* b, const std::string& name) const {
+    SceneObject* buy = &b->UpgradeButtonControl()->Object();
+    SceneObject* o =
+        name == "Coin" || name == "Amount" ? buy->FindChild("Price")->FindChild(name) : buy->FindChild(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? *o : *buy;
+  }
+  platform::ui::TextAnchor PriceAlignment(ButtonBase* b) const {
+    return Part(b, "Price").GetComponent<platform::ui::HorizontalLayoutGroup>()->ChildAlignment();
+  }
+};
+
+TEST_F(SmelterButtonRowTest, AnItemsOwnTemplateBuildsItsButtonAndAMissingOneFallsBackToTheDefault) {
+  ButtonBase* s1 = Button("s1");
+  ButtonBase* s2 = Button("s2");
+  EXPECT_NE(dynamic_cast<UI::BottomList::Buttons::SmelterButton*>(s1), nullptr);
+  EXPECT_NE(dynamic_cast<UpgradeButton*>(s2), nullptr) << "the flag without a template gets the default";
+  EXPECT_FLOAT_EQ(s1->Size().x, 264);
+  EXPECT_FLOAT_EQ(s1->AnchoredPosition().x - Button("b4")->AnchoredPosition().x, 128.0f / 2 + 24 + 264.0f / 2)
+      << "the wide button is laid out by its own width";
+  EXPECT_FLOAT_EQ(s2->AnchoredPosition().x - s1->AnchoredPosition().x, 264.0f / 2 + 8 + 128.0f / 2);
+  EXPECT_FLOAT_EQ(view->Content()->Size().x, s2->AnchoredPosition().x + 128.0f / 2 + 8)
+      << "the row is sized by its buttons' own widths, so the last one can be scrolled into view";
+  EXPECT_EQ(TextOf(s1, "Name"), "s1");
+}
+
+TEST_F(SmelterButtonRowTest, ASmelterButtonShowsTheLockUntilThePlayersLevelAllowsThePurchase) {
+  ButtonBase* s1 = Button("s1");
+  // Player level 1 of 3.
+  EXPECT_EQ(TextOf(s1, "Buy/Price/Amount"), "lvl 3");
+  EXPECT_TRUE(Part(s1, "Lock").ActiveSelf());
+  EXPECT_FALSE(Part(s1, "Coin").ActiveSelf()) << "no coin beside a level, which would read as a price";
+  EXPECT_EQ(Part(s1, "Picture").GetComponent<platform::ui::Image>()->SpriteName(), "ui_lock");
+  EXPECT_EQ(PriceAlignment(s1), platform::ui::TextAnchor::MiddleRight);
+  EXPECT_FALSE(s1->UpgradeButtonControl()->Interactable());
+
+  GameData::SetLevel(3);
+  s1->Refresh();
+  world.RunFor(0.3);
+  EXPECT_EQ(TextOf(s1, "Buy/Price/Amount"), "10");
+  EXPECT_FALSE(Part(s1, "Lock").ActiveSelf()) << "faded out and switched off";
+  EXPECT_TRUE(Part(s1, "Coin").ActiveSelf());
+  EXPECT_EQ(Part(s1, "Picture").GetComponent<platform::ui::Image>()->SpriteName(), "ui_lock")
+      << "not owned yet: still the lock picture";
+  EXPECT_TRUE(s1->UpgradeButtonControl()->Interactable());
+
+  s1->UpgradeButtonControl()->OnClick().Raise();  // the tap, wherever the row is scrolled
+  EXPECT_EQ(GameData::GetUpgradeLevel("s1"), 1);
+  EXPECT_FALSE(Part(s1, "Picture").ActiveSelf()) << "owned, and the item has no buy picture of its own";
+  EXPECT_EQ(PriceAlignment(s1), platform::ui::TextAnchor::MiddleCenter);
 }
 
 // The game's own assets, bottom list included.

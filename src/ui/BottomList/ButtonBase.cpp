@@ -17,6 +17,8 @@
 #include "runtime/TransformUtils.h"
 #include "ui/BottomList/TabController.h"
 
+#include <fmt/format.h>
+
 namespace UI::BottomList::Buttons {
 
 using platform::Vector2;
@@ -34,7 +36,24 @@ constexpr float FlashTime = 0.3f;
 constexpr float PopScale = 1.3f;
 constexpr float PopUpTime = 0.08f;
 constexpr float PopDownTime = 0.17f;
+constexpr float LockShowTime = 0.1f;
+constexpr float LockHideTime = 0.2f;
+
+void ShowLock(platform::ui::Image* lock) {
+  if (!lock || lock->Object().ActiveSelf()) return;
+  lock->Object().SetActive(true);
+  ColorAnimation::AnimateAlpha(*lock, 1.0f, LockShowTime);
+}
+
+void HideLock(platform::ui::Image* lock) {
+  if (!lock || !lock->Object().ActiveSelf()) return;
+  ColorAnimation::AnimateAlpha<platform::ui::Image>(*lock, 0.0f, LockHideTime, [](platform::ui::Image* faded) {
+    if (faded) faded->Object().SetActive(false);
+  });
+}
 }  // namespace
+
+std::string ButtonBase::LevelLockText(int lockLevel) { return fmt::format("lvl {}", lockLevel); }
 
 ButtonBase::ButtonBase() = default;
 ButtonBase::~ButtonBase() = default;
@@ -81,6 +100,42 @@ void ButtonBase::SetAlpha(float value) {
 
 void ButtonBase::SetText(const platform::Handle<platform::ui::Text>& text, std::string_view value) {
   if (platform::ui::Text* t = text.Get()) t->SetText(value);
+}
+
+void ButtonBase::ShowLevelLockedPrice(platform::ui::Image* levelLockImage) {
+  ShowLock(levelLockImage);
+  if (platform::ui::Image* price = priceImage.Get()) {
+    price->SetSprite("");
+    price->Object().SetActive(false);
+  }
+  if (listItem) SetText(upgradePrice, LevelLockText(listItem->CurrentLockLevel()));
+}
+
+void ButtonBase::ShowPrice(platform::ui::Image* levelLockImage) {
+  HideLock(levelLockImage);
+  if (!listItem) return;
+  if (platform::ui::Image* price = priceImage.Get()) {
+    const std::string_view sprite = listItem->PriceImage();
+    price->SetSprite(sprite);
+    price->Object().SetActive(!sprite.empty());
+  }
+  SetText(upgradePrice, listItem->PriceText());
+}
+
+std::string_view ButtonBase::BuyPictureSprite(std::string_view lockSprite) const {
+  if (!listItem) return {};
+  return listItem->IsLocked() || listItem->IsLevelLocked() ? lockSprite : listItem->ButtonImage();
+}
+
+void ButtonBase::AlignPrice(bool pictureShown) {
+  platform::ui::HorizontalLayoutGroup* prices = priceContainer.Get();
+  if (!prices) return;
+  prices->SetChildAlignment(pictureShown ? platform::ui::TextAnchor::MiddleRight
+                                         : platform::ui::TextAnchor::MiddleCenter);
+  // Without the picture the price stands in the middle of the button, not of the room beside it.
+  platform::ui::Padding padding = initialPricePadding;
+  if (!pictureShown) padding.left = padding.right;
+  prices->SetPadding(padding);
 }
 
 void ButtonBase::Unbind() {

@@ -7,6 +7,7 @@
 #include "platform/Math.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include "platform/ui/Button.h"
@@ -39,6 +40,9 @@ namespace UI::BottomList::Buttons {
 class ButtonBase : public platform::Component {
  public:
   static constexpr std::string_view TypeName = "ButtonBase";
+
+  // The price text of a row whose next purchase waits for a player level.
+  static std::string LevelLockText(int level);
 
   // (this button, whether its item became enabled).
   platform::Event<ButtonBase&, bool> ButtonStateChange;
@@ -106,6 +110,16 @@ class ButtonBase : public platform::Component {
 
   // Sets a text when the handle points at one.
   static void SetText(const platform::Handle<platform::ui::Text>& text, std::string_view value);
+
+  // The price row of the kinds with a level lock. While the player's level is too low: the lock
+  // fades in over the buy button, the price reads "lvl N" and no currency picture stands beside it
+  // (it would read as a price of N). Otherwise the lock fades out and the item's price shows.
+  void ShowLevelLockedPrice(platform::ui::Image* levelLockImage);
+  void ShowPrice(platform::ui::Image* levelLockImage);
+  // The buy picture's sprite: the lock picture while the item is locked or level-locked.
+  std::string_view BuyPictureSprite(std::string_view lockSprite) const;
+  // Beside the buy picture while it shows, else in the middle of the button.
+  void AlignPrice(bool pictureShown);
 
  private:
   void OnUpgradeButtonClick();

@@ -6,22 +6,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/ListItem.h"
-#include "runtime/ColorAnimation.h"
 #include "runtime/Timer.h"
-
-#include <fmt/format.h>
 
 #include <array>
 #include <utility>
 
 namespace UI::BottomList::Buttons {
 
-using Utilities::AlphaAnimation::ColorAnimation;
-
 namespace {
-
-constexpr float LockShowTime = 0.1f;
-constexpr float LockHideTime = 0.2f;
 
 // Items name their countdown format by member name; an unknown name counts whole seconds.
 Utilities::Timer::OutputType OutputTypeNamed(std::string_view name) {
@@ -35,8 +27,6 @@ Utilities::Timer::OutputType OutputTypeNamed(std::string_view name) {
 }
 
 }  // namespace
-
-std::string UpgradeButton::LevelLockText(int lockLevel) { return fmt::format("lvl {}", lockLevel); }
 
 void UpgradeButton::Initialize(ListItems::ListItem& item, TabController& tab) {
   if (timerItem) timerItem->UnsubscribeStartTimer(startTimerToken);
@@ -64,56 +54,22 @@ void UpgradeButton::Refresh() {
   SetText(upgradeName, item.UpgradeName());
   SetText(level, item.LevelText());
 
-  const bool levelLocked = item.IsLevelLocked();
-  if (levelLocked) {
-    ShowLock();
-    if (platform::ui::Image* price = priceImage.Get()) {
-      price->SetSprite("");
-      price->Object().SetActive(false);
-    }
-    SetText(upgradePrice, LevelLockText(item.CurrentLockLevel()));
+  if (item.IsLevelLocked()) {
+    ShowLevelLockedPrice(levelLockImage.Get());
     SetText(upgradeValue, "");
   } else {
-    HideLock();
-    if (platform::ui::Image* price = priceImage.Get()) {
-      const std::string_view sprite = item.PriceImage();
-      price->SetSprite(sprite);
-      price->Object().SetActive(!sprite.empty());
-    }
-    SetText(upgradePrice, item.PriceText());
+    ShowPrice(levelLockImage.Get());
     SetText(upgradeValue, item.ValueText());
   }
 
   bool pictureShown = false;
   if (platform::ui::Image* picture = upgradeButtonImage.Get()) {
-    const std::string_view sprite = item.IsLocked() || levelLocked ? std::string_view(lockSprite) : item.ButtonImage();
+    const std::string_view sprite = BuyPictureSprite(lockSprite);
     picture->SetSprite(sprite);
     pictureShown = !sprite.empty() && !IsTimerRunning() && item.IsAvailable();
     picture->Object().SetActive(pictureShown);
   }
-  if (platform::ui::HorizontalLayoutGroup* prices = priceContainer.Get()) {
-    prices->SetChildAlignment(pictureShown ? platform::ui::TextAnchor::MiddleRight
-                                           : platform::ui::TextAnchor::MiddleCenter);
-    // Without the picture the price stands in the middle of the button, not of the room beside it.
-    platform::ui::Padding padding = initialPricePadding;
-    if (!pictureShown) padding.left = padding.right;
-    prices->SetPadding(padding);
-  }
-}
-
-void UpgradeButton::ShowLock() {
-  platform::ui::Image* lock = levelLockImage.Get();
-  if (!lock || lock->Object().ActiveSelf()) return;
-  lock->Object().SetActive(true);
-  ColorAnimation::AnimateAlpha(*lock, 1.0f, LockShowTime);
-}
-
-void UpgradeButton::HideLock() {
-  platform::ui::Image* lock = levelLockImage.Get();
-  if (!lock || !lock->Object().ActiveSelf()) return;
-  ColorAnimation::AnimateAlpha<platform::ui::Image>(*lock, 0.0f, LockHideTime, [](platform::ui::Image* faded) {
-    if (faded) faded->Object().SetActive(false);
-  });
+  AlignPrice(pictureShown);
 }
 
 void UpgradeButton::SetPriceAndPictureShown(bool shown) {

@@ -24,9 +24,6 @@ class UpgradeButton final : public ButtonBase {
                    Field{"lockSprite", &UpgradeButton::lockSprite, platform::FieldUse::Sprite}});
   }
 
-  // The price text of a row whose next purchase waits for a player level.
-  static std::string LevelLockText(int level);
-
   void SendWatchReward() override {}
   void Initialize(ListItems::ListItem& listItem, TabController& tabController) override;
   void Refresh() override;
@@ -37,8 +34,6 @@ class UpgradeButton final : public ButtonBase {
   void OnDestroy() override;
 
  private:
-  void ShowLock();
-  void HideLock();
   void SetPriceAndPictureShown(bool shown);
 
   platform::Handle<Utilities::Timer> timer;
