@@ -138,11 +138,20 @@ class SecondScreenCoverSceneTest : public ::testing::Test {
     registry.AddComponent<UI::BufferFullWarning>();
     registry.AddComponent<UI::BottomList::Buttons::SmelterButton>();
     platform::Engine& engine = world.Engine();
-    platform::DesignerData::Load(engine, registry, folder.Path(), "assets", [&engine](platform::SettingsStore& s) {
-      platform::PhysicsWorld::Of(engine).GetLayers().Configure(s.Get<platform::PhysicsSetup>().ToLayerSetup());
-      if (const auto* render = s.Find<platform::RenderSetup>())
-        platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
-    });
+    // Every picture named must be one of the game's sprite files.
+    const std::filesystem::path sprites = folder.Path() / "sprites";
+    const platform::SpriteLookup spriteExists = [sprites](std::string_view name) {
+      return std::filesystem::exists(sprites / (std::string(name) + ".svg")) ||
+             std::filesystem::exists(sprites / (std::string(name) + ".png"));
+    };
+    platform::DesignerData::Load(
+        engine, registry, folder.Path(), "assets",
+        [&engine](platform::SettingsStore& s) {
+          platform::PhysicsWorld::Of(engine).GetLayers().Configure(s.Get<platform::PhysicsSetup>().ToLayerSetup());
+          if (const auto* render = s.Find<platform::RenderSetup>())
+            platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
+        },
+        spriteExists);
     upgrades = platform::SettingsStore::Of(engine).Find<Settings::UI::Tabs::UpgradeSettings>();
   }
 
