@@ -22,8 +22,8 @@ struct StretchCase {
   const char* name;
   bool vertical;
   Vector3 firstAt, secondAt;
-  Vector3 scale;           // the connector's own
-  float length, centre;    // expected picture length (local) and centre along the axis
+  Vector3 scale;         // the connector's own
+  float length, centre;  // expected picture length (local) and centre along the axis
 };
 
 class TubeConnectorTest : public ::testing::TestWithParam<StretchCase> {};
@@ -65,18 +65,19 @@ TEST_P(TubeConnectorTest, TheConnectorSpansTheGapBetweenItsSegmentsAFrameAfterSt
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stretches, TubeConnectorTest,
-    ::testing::Values(
-        // first's top at -1.5, second's bottom at 2.5: 4 units, centred at 0.5
-        StretchCase{"Vertical", true, {0, -2, 0}, {0, 3, 0}, {1, 1, 1}, 4, 0.5f},
-        StretchCase{"VerticalScaled", true, {0, -2, 0}, {0, 3, 0}, {1, 2, 1}, 2, 0.5f},
-        // first's right edge at 1.5, second's left edge at 4.5
-        StretchCase{"Horizontal", false, {1, 0, 0}, {5, 0, 0}, {1, 1, 1}, 3, 3},
-        StretchCase{"HorizontalScaled", false, {1, 0, 0}, {5, 0, 0}, {0.5f, 1, 1}, 6, 3},
-        // overlapping segments: nothing to bridge, never a negative size
-        StretchCase{"Overlapping", true, {0, 0, 0}, {0, 0.5f, 0}, {1, 1, 1}, 0, 0.5f}),
-    [](const ::testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stretches, TubeConnectorTest,
+                         ::testing::Values(
+                             // first's top at -1.5, second's bottom at 2.5: 4 units, centred at 0.5
+                             StretchCase{"Vertical", true, {0, -2, 0}, {0, 3, 0}, {1, 1, 1}, 4, 0.5f},
+                             StretchCase{"VerticalScaled", true, {0, -2, 0}, {0, 3, 0}, {1, 2, 1}, 2, 0.5f},
+                             // first's right edge at 1.5, second's left edge at 4.5
+                             StretchCase{"Horizontal", false, {1, 0, 0}, {5, 0, 0}, {1, 1, 1}, 3, 3},
+                             StretchCase{"HorizontalScaled", false, {1, 0, 0}, {5, 0, 0}, {0.5f, 1, 1}, 6, 3},
+                             // overlapping segments: nothing to bridge, never a negative size
+                             StretchCase{"Overlapping", true, {0, 0, 0}, {0, 0.5f, 0}, {1, 1, 1}, 0, 0.5f}),
+                         [](const ::testing::TestParamInfo<StretchCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PositionInheritorTest, AChainSettlesInDependencyOrderEachLinkOnce) {
   testing_support::TestWorld world;
@@ -111,8 +112,7 @@ TEST(PositionInheritorTest, AChainSettlesInDependencyOrderEachLinkOnce) {
   world.Step(3);
 
   EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
-  const Vector3 pa = a.GetTransform().Position(), pb = b.GetTransform().Position(),
-                pc = c.GetTransform().Position();
+  const Vector3 pa = a.GetTransform().Position(), pb = b.GetTransform().Position(), pc = c.GetTransform().Position();
   EXPECT_FLOAT_EQ(pa.x, 11);
   EXPECT_FLOAT_EQ(pa.y, 5);
   EXPECT_FLOAT_EQ(pa.z, 6);
