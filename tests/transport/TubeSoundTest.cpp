@@ -45,8 +45,11 @@ class TubeSoundTest : public ::testing::Test, public transport_test::TubeWorld {
     ASSERT_THAT(testing_support::LoadLines(world.Engine(), registry, folder.Path()), testing::IsEmpty());
     const auto* sounds = &platform::SettingsStore::Of(world.Engine()).Get<Game::Audio::SoundSettings>();
     auto& screens = world.Engine().GetScene().CreateObject("Game Screens").AddComponent<OneScreen>();
-    world.Engine().GetScene().CreateObject("Sound Manager").AddComponent<Game::Audio::SoundManager>().SetReferences(
-        &screens, sounds);
+    world.Engine()
+        .GetScene()
+        .CreateObject("Sound Manager")
+        .AddComponent<Game::Audio::SoundManager>()
+        .SetReferences(&screens, sounds);
     world.Step();
     audio = sounds->GetAudioSource(SoundType::OreFallToSmelters2);
     ASSERT_NE(audio, nullptr);
