@@ -136,21 +136,25 @@ void Piece::Push(bool addMoney) {
   PieceDestroyed.Raise(*this);
 }
 
-void Piece::SetScreenLayer(const std::string& sortingLayer) {
+void Piece::SetScreenLayer(const std::string& sortingLayer, bool insideMask) {
   platform::MeshRenderer* mesh = PieceMeshRenderer();
-  if (!mesh || mesh->SortingLayer() == sortingLayer) return;
+  if (!mesh || (mesh->SortingLayer() == sortingLayer && mesh->VisibleInsideMask() == insideMask)) return;
   if (!templateScreenLayerKnown) {
     templateScreenLayer = mesh->SortingLayer();
+    templateInsideMask = mesh->VisibleInsideMask();
     templateScreenLayerKnown = true;
   }
   mesh->SetSortingLayer(sortingLayer);
+  mesh->SetVisibleInsideMask(insideMask);
 }
 
 void Piece::OnEnable() {
   Costable::OnEnable();
-  if (templateScreenLayerKnown) SetScreenLayer(templateScreenLayer);
+  if (templateScreenLayerKnown) SetScreenLayer(templateScreenLayer, templateInsideMask);
   Object().SetTag(std::string(UntaggedTag));
   if (const int layer = DefaultPiecesLayer(); layer >= 0) Object().SetLayer(layer);
+  // A piece carried through the tubes has its collider off; it is back on in play.
+  if (platform::Collider* collider = PieceCollider()) collider->SetEnabled(true);
   if (platform::Collider* collider = PieceCollider(); collider && pieceSettings)
     collider->SetMaterial(IsBreakable() ? pieceSettings->DefaultPieceMaterial()
                                         : pieceSettings->SmallestPieceMaterial());

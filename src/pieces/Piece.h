@@ -81,9 +81,10 @@ class Piece : public Costable, public Audio::ISoundable {
   // The look of the piece's mesh; a piece without a mesh has the plain default look.
   const platform::Material& GetMaterial() const;
   void SetMaterial(const platform::Material& value);
-  // The screen the piece is drawn on (its mesh's sorting layer), so it stays visible when code
-  // carries it to another screen. Back to the template's when it is next taken from the pool.
-  void SetScreenLayer(const std::string& sortingLayer);
+  // Where the piece is drawn: its mesh's sorting layer, and whether only inside the masks of
+  // its screen. Code that carries it across screens draws it elsewhere for a while; it is drawn
+  // as its template says again when it is next taken from the pool.
+  void SetScreenLayer(const std::string& sortingLayer, bool insideMask = true);
 
   // The layer numbers of the piece layers in the current engine's physics (-1 when unnamed).
   static int DefaultPiecesLayer();
@@ -145,6 +146,7 @@ class Piece : public Costable, public Audio::ISoundable {
   platform::Handle<platform::Collider> pieceCollider;
   mutable platform::Handle<platform::MeshRenderer> meshRenderer;
   std::string templateScreenLayer;
+  bool templateInsideMask = true;
   bool templateScreenLayerKnown = false;
 };
 

@@ -69,13 +69,26 @@
 #include "screens/GameScreenController.h"
 #include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
+#include "transport/Bar.h"
 #include "transport/Box.h"
 #include "transport/Conveyor.h"
 #include "transport/Gauge.h"
 #include "transport/Lamp.h"
+#include "transport/LockedScreenMessage.h"
+#include "transport/PositionInheritor.h"
+#include "transport/Smelter.h"
+#include "transport/SmeltersController.h"
+#include "transport/SmeltersScreenLockedSpriteController.h"
+#include "transport/SmeltersSettings.h"
+#include "transport/TubeConnector.h"
+#include "transport/TubeController.h"
+#include "transport/TubeNode.h"
+#include "transport/TubeSettings.h"
 #include "ui/BottomList/ButtonsRowController.h"
+#include "ui/BottomList/SmelterButton.h"
 #include "ui/BottomList/TabController.h"
 #include "ui/BottomList/UpgradeButton.h"
+#include "ui/BufferFullWarning.h"
 #include "ui/MoneyController.h"
 
 #include <fmt/format.h>
@@ -165,8 +178,19 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::Box>();
   registry.AddComponent<Game::Lamp>();
   registry.AddComponent<Game::Gauge>();
+  registry.AddComponent<Game::Tube::TubeNode>();
+  registry.AddComponent<Game::Tube::TubeController>();
+  registry.AddComponent<Game::Tube::TubeConnector>();
+  registry.AddComponent<Game::Tube::PositionInheritor>();
+  registry.AddComponent<Game::Smelters::Smelter>();
+  registry.AddComponent<Game::Smelters::SmeltersController>();
+  registry.AddComponent<Game::Smelters::Bar>();
+  registry.AddComponent<Game::Smelters::SmeltersScreenLockedSpriteController>();
+  registry.AddComponent<Game::Smelters::LockedScreenMessage>();
+  registry.AddComponent<UI::BufferFullWarning>();
   registry.AddComponent<UI::MoneyController>();
   registry.AddComponent<UI::BottomList::Buttons::UpgradeButton>();
+  registry.AddComponent<UI::BottomList::Buttons::SmelterButton>();
   registry.AddComponent<UI::BottomList::TabController>();
   registry.AddComponent<UI::BottomList::Buttons::ButtonsRowController>();
   registry.AddComponent<UI::RateWindow>();
@@ -185,6 +209,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Pieces::PieceSettings>();
   registry.AddSettings<platform::MaterialLibrary>();
   registry.AddSettings<Game::Audio::SoundSettings>();
+  registry.AddSettings<Game::Tube::TubeSettings>();
+  registry.AddSettings<Game::Smelters::SmeltersSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();

@@ -1,5 +1,8 @@
 #include "transport/TubeNode.h"
 
+#include "platform/physics/Collider.h"
+#include "screens/GameScreenController.h"
+
 #include "audio/AudioSourceListener.h"
 #include "audio/SoundSettings.h"
 #include "pieces/Piece.h"
@@ -17,6 +20,16 @@
 #include <utility>
 
 namespace Game::Tube {
+namespace {
+
+// The game screen an object stands on, to draw the pieces it carries there.
+const Game::GameScreen::GameScreenController* ScreenOf(const platform::SceneObject& object) {
+  for (const platform::SceneObject* o = &object; o; o = o->Parent())
+    if (const auto* screen = o->GetComponent<Game::GameScreen::GameScreenController>()) return screen;
+  return nullptr;
+}
+
+}  // namespace
 
 namespace {
 using Game::Pieces::Piece;
@@ -212,7 +225,16 @@ void TubeNode::AddPiece(Piece& piece) {
   if (!InPlay(piece) || Holds(piece)) return;
   Prune();
   Hold(piece);
-  if (platform::PhysicsBody* body = piece.Body()) body->SetKinematic(true);
+  if (platform::PhysicsBody* body = piece.Body()) {
+    body->SetKinematic(true);
+    // Carried by code: a kinematic body keeps its velocity and pushes whatever it overlaps, and
+    // a buffer holds its pieces on one spot, so a held piece neither moves nor touches anything.
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity(0);
+  }
+  if (auto* collider = piece.GetComponent<platform::Collider>()) collider->SetEnabled(false);
+  // Seen all along the tubes, which cross from screen to screen.
+  piece.SetScreenLayer(std::string(Game::GameScreen::GameScreenController::AlwaysOnTopLayer), false);
   piece.Object().SetTag(std::string(Piece::UntaggedTag));
   if (defaultLayer >= 0) piece.Object().SetLayer(defaultLayer);
   Release();
@@ -302,6 +324,9 @@ platform::Routine TubeNode::DropAfter(platform::Handle<Piece> handle, float dela
     body->SetKinematic(false);
     body->SetVelocity({0, 0, 0});
   }
+  if (auto* collider = piece->GetComponent<platform::Collider>()) collider->SetEnabled(true);
+  // Back inside its screen, behind the hopper it falls into.
+  if (const auto* screen = ScreenOf(Object())) piece->SetScreenLayer(screen->SortLayer());
   if (const int layer = Piece::SmallestPiecesLayer(); layer >= 0) piece->Object().SetLayer(layer);
 }
 

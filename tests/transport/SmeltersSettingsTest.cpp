@@ -28,12 +28,8 @@ std::vector<std::string> LoadSettings(testing_support::TestWorld& world, const s
   return testing_support::LoadLines(world.Engine(), registry, folder.Path());
 }
 
-// Until the game registers the type, the file waits beside the game's settings.
 std::string ShippedFile() {
-  const std::filesystem::path root = OREWORKS_SOURCE_DIR "/assets";
-  std::filesystem::path file = root / "settings/SmeltersSettings.json";
-  if (!std::filesystem::exists(file)) file = root / "smelters/SmeltersSettings.json";
-  std::ifstream in(file);
+  std::ifstream in(OREWORKS_SOURCE_DIR "/assets/settings/SmeltersSettings.json");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -113,8 +113,9 @@ ANGULAR_DAMPING = 0.3
 # explosion force, so pieces are heavy enough that it sends them off at a few units a second
 # (the push of a new smallest piece in PieceSettings.json is sized for these masses too).
 MASS_PER_AREA = 20
-# Player level that opens the unlock of the second screen (see the upgrades tab below).
-UNLOCK_REQUIRED_LEVEL = 2
+# Player level that opens the unlock of the second screen (see the upgrades tab below); the
+# starting level until levels rise with experience.
+UNLOCK_REQUIRED_LEVEL = 1
 FRESH_WIDTH = 0.032             # width of a broken face along a crack
 MIN_ANGLE = 22.0                # degrees; the checker allows 20
 MIN_EDGE = 0.07                 # the checker allows 0.06
@@ -859,8 +860,6 @@ def upgrade_settings(trees):
             {"upgradeType": "OfflineIncome", "priceImage": "coin", "upgrades": offline},
             {"upgradeType": "PieceSpawnInterval", "priceImage": "coin", "upgrades": spawn},
             {"upgradeType": "Gravity", "priceImage": "coin", "upgrades": gravity},
-            # Locked behind player level 2 until the second screen's tubes and smelters exist:
-            # bought now, it would stop the belt selling and leave nothing to earn with.
             {"upgradeType": "SmeltersUnlock", "priceImage": "coin", "removeButtonOnMaxLevel": True, "upgrades": unlock,
              "levelLockSettings": [{"upgradeLevel": 0, "requiredLevel": UNLOCK_REQUIRED_LEVEL}]},
         ],
