@@ -71,9 +71,13 @@ void TubeNode::Awake() {
   defaultLayer = platform::PhysicsWorld::Of(GetEngine()).GetLayers().IndexOf(DefaultLayerName);
   if (!tubeSettings)
     platform::Log::Error("TubeNode on \"{}\": no tube settings; it uses the defaults", Object().Name());
+}
+
+void TubeNode::Start() {
+  // Not at wake-up: the gauge takes its bar's range when it wakes, which may come after us.
   if (Game::Gauge* g = gauge.Get()) {
     g->SetMaxCount(Settings().BufferSize());
-    g->SetCurrentCount(0);
+    g->SetCurrentCount(currentPiecesAmount);
   }
 }
 

@@ -97,6 +97,7 @@ class TubeNode : public platform::Component, public Game::ISuspendable {
   void Resume() override;
 
   void Awake() override;
+  void Start() override;
   // Takes its pieces back on: those that were on their way continue from where they stopped.
   void OnEnable() override;
   // Stops the moves of its pieces, which run on the shared host and would outlive the node.

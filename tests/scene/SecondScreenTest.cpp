@@ -45,8 +45,9 @@ TEST(SecondScreenDiag, Print) {
                 (long long)Game::PlayCounters::Of(world.Engine()).piecesToTubes,
                 (long long)Game::PlayCounters::Of(world.Engine()).barsMade,
                 Game::PlayCounters::Of(world.Engine()).lineSuspendedSeconds);
-    for (const char* name : {"/Tubes Zone/Entrance Node", "/Tubes Zone/Top Node", "/Screen 2/Gate 1", "/Screen 2/Gate 2",
-                             "/Screen 2/Gate 3", "/Screen 2/Buffer 1", "/Screen 2/Buffer 2", "/Screen 2/Buffer 3"}) {
+    for (const char* name :
+         {"/Tubes Zone/Entrance Node", "/Tubes Zone/Top Node", "/Screen 2/Gate 1", "/Screen 2/Gate 2",
+          "/Screen 2/Gate 3", "/Screen 2/Buffer 1", "/Screen 2/Buffer 2", "/Screen 2/Buffer 3"}) {
       auto* node = At(scene, name)->GetComponent<Game::Tube::TubeNode>();
       std::printf("  %-28s held=%d req=%d restricted=%d max=%d full=%d\n", name, node->CurrentPiecesAmount(),
                   node->CurrentRequiredTypeID(), node->IsRestrictedByType(), node->MaxAllowedPieces(),

@@ -372,7 +372,6 @@ class BottomListTest : public ::testing::Test {
     scene::GameScene::RegisterAll(registry);
     registry.AddSettings<TestTab>();
     registry.AddRecord<TestUpgrade>();
-    registry.AddComponent<UI::BottomList::Buttons::SmelterButton>();
     GameData::SetMoney(15, MoneyType::Money);
     platform::DesignerData::Load(world.Engine(), registry, folder.Path(), "assets");
     row = world.Engine().GetScene().FindObjectOfType<ButtonsRowController>();
