@@ -71,14 +71,12 @@ void TubeNode::Awake() {
   defaultLayer = platform::PhysicsWorld::Of(GetEngine()).GetLayers().IndexOf(DefaultLayerName);
   if (!tubeSettings)
     platform::Log::Error("TubeNode on \"{}\": no tube settings; it uses the defaults", Object().Name());
+  if (Game::Gauge* g = gauge.Get()) g->SetMaxCount(Settings().BufferSize());
 }
 
 void TubeNode::Start() {
   // Not at wake-up: the gauge takes its bar's range when it wakes, which may come after us.
-  if (Game::Gauge* g = gauge.Get()) {
-    g->SetMaxCount(Settings().BufferSize());
-    g->SetCurrentCount(currentPiecesAmount);
-  }
+  if (Game::Gauge* g = gauge.Get()) g->SetCurrentCount(currentPiecesAmount);
 }
 
 void TubeNode::OnEnable() {
