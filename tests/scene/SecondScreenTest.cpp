@@ -1,65 +1,167 @@
-// The second screen on the real assets, headless: the tubes carry the first belt's pieces to the
-// smelters, bars are made and sold, a full buffer pauses the line and resumes it.
+// The second screen on the real assets, headless: bought through its button, the tubes carry the
+// first belt's pieces to the smelters, bars are made and sold, nothing is lost or paid twice, a
+// full buffer pauses the whole line and it resumes, and a saved unlock plays from the first frame.
 #include "core/GameData.h"
 #include "core/PlayCounters.h"
+#include "core/Preloader.h"
+#include "pieces/PiecesController.h"
 #include "platform/SceneObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "progression/ListItem.h"
 #include "scene/GameScene.h"
+#include "screens/CameraController.h"
+#include "screens/GameScreenController.h"
 #include "support/TestWorld.h"
+#include "transport/Conveyor.h"
 #include "transport/Smelter.h"
+#include "transport/SmeltersScreenLockedSpriteController.h"
 #include "transport/TubeNode.h"
+#include "ui/BottomList/ButtonsRowController.h"
+#include "ui/BottomList/SmelterButton.h"
+#include "ui/BufferFullWarning.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
+using Game::PlayCounters;
+using Game::Smelters::Smelter;
+using Game::Tube::TubeNode;
 using testing_support::TestWorld;
 
 const std::filesystem::path kAssets = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
 
-platform::SceneObject* At(platform::Scene& scene, std::string_view path) {
-  path.remove_prefix(1);
-  const auto slash = path.find('/');
-  platform::SceneObject* object = scene.Find(path.substr(0, slash));
-  if (object && slash != std::string_view::npos) object = object->FindChild(path.substr(slash + 1));
-  return object;
-}
-
-TEST(SecondScreenDiag, Print) {
-  TestWorld world;
-  auto& store = world.Engine().Store();
-  store.SetInt("SmeltersUnlock", 1);
+// A game half an hour in: coal and copper bought and upgraded, a quicker press and spawner.
+void HalfAnHourIn(platform::KeyValueStore& store) {
   store.SetInt("piecesUpgrades0", 9);
   store.SetInt("piecesUpgrades1", 5);
   store.SetInt("PressSpeedUp", 7);
   store.SetInt("PressSpeedDown", 5);
   store.SetInt("PressStrength", 5);
   store.SetInt("PieceSpawnInterval", 3);
-  scene::GameScene::Load(world.Engine(), kAssets);
-  auto& scene = world.Engine().GetScene();
-  for (int t = 0; t < 60; t += 3) {
-    world.RunFor(3);
-    std::printf("t=%d toTubes=%lld bars=%lld susp=%.1f\n", t + 3,
-                (long long)Game::PlayCounters::Of(world.Engine()).piecesToTubes,
-                (long long)Game::PlayCounters::Of(world.Engine()).barsMade,
-                Game::PlayCounters::Of(world.Engine()).lineSuspendedSeconds);
-    for (const char* name :
-         {"/Tubes Zone/Entrance Node", "/Tubes Zone/Top Node", "/Screen 2/Gate 1", "/Screen 2/Gate 2",
-          "/Screen 2/Gate 3", "/Screen 2/Buffer 1", "/Screen 2/Buffer 2", "/Screen 2/Buffer 3"}) {
-      auto* node = At(scene, name)->GetComponent<Game::Tube::TubeNode>();
-      std::printf("  %-28s held=%d req=%d restricted=%d max=%d full=%d\n", name, node->CurrentPiecesAmount(),
-                  node->CurrentRequiredTypeID(), node->IsRestrictedByType(), node->MaxAllowedPieces(),
-                  node->IsBufferFull());
-    }
-    for (int i = 1; i <= 3; ++i) {
-      auto* s = At(scene, "/Screen 2/Smelter " + std::to_string(i))->GetComponent<Game::Smelters::Smelter>();
-      std::printf("  smelter %d melting=%d in=%d/%d types=", i, s->IsMelting(), s->PiecesInSmelterAmount(),
-                  s->RequiredAmount());
-      for (int id : s->AllowedPieceTypeIDs()) std::printf("%d ", id);
-      std::printf("\n");
-    }
+}
+
+class SecondScreen : public ::testing::Test {
+ protected:
+  void Load() {
+    scene::GameScene::Load(world.Engine(), kAssets);
+    world.Step();
+    for (Smelter* smelter : Smelters())
+      tokens.push_back(smelter->PieceEnter.Subscribe([this](Smelter&, int) { ++swallowed; }));
+  }
+  template <typename T>
+  std::vector<T*> All() {
+    std::vector<T*> found;
+    for (std::size_t i = 0; i < world.Engine().GetScene().RootCount(); ++i)
+      world.Engine().GetScene().Root(i).GetComponentsInChildren(found);
+    return found;
+  }
+  std::vector<Smelter*> Smelters() { return All<Smelter>(); }
+  int Held() {
+    int held = 0;
+    for (TubeNode* node : All<TubeNode>()) held += node->CurrentPiecesAmount();
+    return held;
+  }
+  Conveyor* FirstBelt() {
+    for (Conveyor* belt : All<Conveyor>())
+      if (!belt->IsLast()) return belt;
+    return nullptr;
+  }
+  PlayCounters& Counters() { return PlayCounters::Of(world.Engine()); }
+
+  TestWorld world;
+  int swallowed = 0;
+  std::vector<platform::EventToken> tokens;
+};
+
+TEST_F(SecondScreen, BoughtThroughItsButtonItTurnsOreIntoSoldBarsAndLosesNoPiece) {
+  HalfAnHourIn(world.Engine().Store());
+  GameData::SetMoney(1000, MoneyType::Money);
+  Load();
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+
+  auto* cover = world.Engine().GetScene().FindObjectOfType<Game::Smelters::SmeltersScreenLockedSpriteController>();
+  ASSERT_NE(cover, nullptr);
+  ASSERT_NE(cover->Background(), nullptr) << "the hall is covered before the unlock";
+  auto* row = world.Engine().GetScene().FindObjectOfType<UI::BottomList::Buttons::ButtonsRowController>();
+  ASSERT_NE(row, nullptr);
+  UI::BottomList::Buttons::SmelterButton* unlock = nullptr;
+  for (auto* button : row->AllButtons())
+    if (auto* wide = dynamic_cast<UI::BottomList::Buttons::SmelterButton*>(button)) unlock = wide;
+  ASSERT_NE(unlock, nullptr) << "the unlock is a wide button";
+  ASSERT_TRUE(unlock->UpgradeButtonControl()->Interactable());
+  const auto soldBefore = Counters().piecesSold;
+  unlock->UpgradeButtonControl()->OnClick().Raise();
+  ASSERT_EQ(GameData::GetUpgradeLevel("SmeltersUnlock"), 1);
+
+  // The camera drives to the hall and the cover fades away.
+  auto* camera = world.Engine().GetScene().FindObjectOfType<Game::Camera::CameraController>();
+  ASSERT_TRUE(world.RunUntil(
+      [&] { return camera->CurrentGameScreen() && camera->CurrentGameScreen()->Index() == 2 && !camera->IsMoving(); },
+      5));
+  world.RunFor(2);
+  EXPECT_FLOAT_EQ(cover->Background()->GetColor().a, 0);
+
+  ASSERT_TRUE(world.RunUntil([&] { return Counters().barsSold >= 10; }, 180)) << "bars are sold within minutes";
+  EXPECT_GT(Counters().piecesToTubes, 0);
+  // After the unlock, the only sales are bars: no piece reached a sale outside the tubes.
+  EXPECT_EQ(Counters().piecesSold - soldBefore, Counters().barsSold);
+  EXPECT_LT(Counters().lineSuspendedSeconds, 0.2 * world.Engine().Time().Time());
+
+  // No more ore: what is in the tubes settles into the smelters or waits in their buffers.
+  auto* pieces = world.Engine().GetScene().FindObjectOfType<Game::Pieces::PiecesController>();
+  pieces->SetEnabled(false);
+  world.RunFor(40);
+  EXPECT_EQ(Counters().piecesToTubes, swallowed + Held()) << "every piece that entered is accounted for";
+  EXPECT_EQ(Counters().barsMade, Counters().barsSold) << "every bar made was sold once";
+}
+
+TEST_F(SecondScreen, AFullBufferPausesTheWholeLineUntilItsSmelterTakesPiecesAgain) {
+  HalfAnHourIn(world.Engine().Store());
+  world.Engine().Store().SetInt("SmeltersUnlock", 1);
+  Load();
+  ASSERT_TRUE(world.RunUntil([&] { return Counters().barsMade > 0; }, 60));
+  // A smelter that stops asking for pieces lets its buffer fill up.
+  std::vector<Smelter*> smelters = Smelters();
+  ASSERT_EQ(smelters.size(), 3u);
+  for (Smelter* smelter : smelters) smelter->SetEnabled(false);
+  Conveyor* belt = FirstBelt();
+  auto* warning = world.Engine().GetScene().FindObjectOfType<UI::BufferFullWarning>();
+  ASSERT_NE(belt, nullptr);
+  ASSERT_NE(warning, nullptr);
+  ASSERT_TRUE(world.RunUntil([&] { return belt->IsSuspended(); }, 120)) << "a full buffer stops the belt";
+  EXPECT_TRUE(warning->IsSuspended());
+  const auto spawned = Counters().piecesSpawned;
+  world.RunFor(5);
+  EXPECT_EQ(Counters().piecesSpawned, spawned) << "and the spawner";
+  EXPECT_TRUE(belt->IsSuspended());
+
+  for (Smelter* smelter : smelters) smelter->SetEnabled(true);
+  ASSERT_TRUE(world.RunUntil([&] { return !belt->IsSuspended(); }, 20)) << "it resumes by itself";
+  EXPECT_FALSE(warning->IsSuspended());
+  ASSERT_TRUE(world.RunUntil([&] { return Counters().piecesSpawned > spawned; }, 10));
+}
+
+TEST_F(SecondScreen, ASavedUnlockFeedsTheTubesFromTheStartWithNothingStuck) {
+  HalfAnHourIn(world.Engine().Store());
+  world.Engine().Store().SetInt("SmeltersUnlock", 1);
+  Load();
+  auto* cover = world.Engine().GetScene().FindObjectOfType<Game::Smelters::SmeltersScreenLockedSpriteController>();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->Background(), nullptr) << "no cover over a bought hall";
+  world.RunFor(120);
+  EXPECT_GT(Counters().barsSold, 20);
+  EXPECT_EQ(Counters().piecesSold, Counters().barsSold);
+  EXPECT_LT(Counters().lineSuspendedSeconds, 0.1 * world.Engine().Time().Time());
+  // Nothing waits where no smelter takes it: the pieces held are in flight or in the buffers.
+  for (TubeNode* node : All<TubeNode>()) {
+    if (node->IsLast()) continue;
+    EXPECT_LE(node->CurrentPiecesAmount(), 8) << node->Object().Name();
   }
 }
 
