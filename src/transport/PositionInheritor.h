@@ -29,7 +29,7 @@ class PositionInheritor : public platform::Component {
     using platform::FieldUse;
     using C = PositionInheritor;
     return std::tuple{Field{"target", &C::target, FieldUse::Required}, Field{"offset", &C::offset},
-                      Field{"inheritX", &C::inheritX},   Field{"inheritY", &C::inheritY},
+                      Field{"inheritX", &C::inheritX}, Field{"inheritY", &C::inheritY},
                       Field{"inheritZ", &C::inheritZ}};
   }
   // Following itself, or a chain that comes back to it, would wait forever.

@@ -5,8 +5,7 @@
 
 namespace Game::Tube {
 
-void TubeConnector::SetParts(platform::SpriteRenderer* firstPart, platform::SpriteRenderer* secondPart,
-                             bool vertical) {
+void TubeConnector::SetParts(platform::SpriteRenderer* firstPart, platform::SpriteRenderer* secondPart, bool vertical) {
   first = firstPart;
   second = secondPart;
   isVertical = vertical;

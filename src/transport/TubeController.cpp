@@ -80,8 +80,7 @@ void TubeController::Awake() {
 void TubeController::OnEnable() {
   if (Game::CollisionEvent* trigger = enterTubeTrigger.Get()) {
     enterToken = trigger->TriggerEnter.Subscribe([this](platform::Collider& c) { OnTriggerEnter(c); });
-    if (!isEnabled)
-      exitToken = trigger->TriggerExit.Subscribe([this](platform::Collider& c) { OnTriggerExit(c); });
+    if (!isEnabled) exitToken = trigger->TriggerExit.Subscribe([this](platform::Collider& c) { OnTriggerExit(c); });
   }
   if (!isEnabled && upgradeSettings) {
     unlockEvent = &upgradeSettings->GetUpgradeListItem(UpgradeType::SmeltersUnlock).LevelIncreased();

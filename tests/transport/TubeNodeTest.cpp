@@ -21,9 +21,7 @@ using platform::Vector3;
 
 class TubeNodeTest : public ::testing::Test, public transport_test::TubeWorld {
  protected:
-  int LayerOf(std::string_view name) {
-    return platform::PhysicsWorld::Of(world.Engine()).GetLayers().IndexOf(name);
-  }
+  int LayerOf(std::string_view name) { return platform::PhysicsWorld::Of(world.Engine()).GetLayers().IndexOf(name); }
   // A last node holding `count` pieces of `type`, at rest where they arrived.
   std::vector<Piece*> Fill(TubeNode& node, int type, int count) {
     std::vector<Piece*> added;

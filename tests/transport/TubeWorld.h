@@ -43,7 +43,7 @@ struct TubeWorld {
 
   // A smallest piece of ore type `type`, at rest at `position`, its mesh tinted `color`.
   Game::Pieces::Piece& Ore(int type, platform::Vector3 position = {},
-                             platform::Color color = {0.5f, 0.25f, 0.125f, 0.5f}) {
+                           platform::Color color = {0.5f, 0.25f, 0.125f, 0.5f}) {
     Game::Pieces::Piece*& templ = templates[type];
     if (!templ) {
       platform::SceneObject& object = world.Engine().CreateTemplate("Ore " + std::to_string(type));
