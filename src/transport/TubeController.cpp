@@ -79,8 +79,8 @@ void TubeController::Awake() {
 
 void TubeController::OnEnable() {
   if (Game::CollisionEvent* trigger = enterTubeTrigger.Get()) {
-    enterToken = trigger->TriggerEnter.Subscribe([this](platform::Collider& c) { OnTriggerEnter(c); });
-    if (!isEnabled) exitToken = trigger->TriggerExit.Subscribe([this](platform::Collider& c) { OnTriggerExit(c); });
+    enterToken = trigger->TriggerEnter.Subscribe([this](platform::Collider& c) { OnEnterTrigger(c); });
+    if (!isEnabled) exitToken = trigger->TriggerExit.Subscribe([this](platform::Collider& c) { OnLeaveTrigger(c); });
   }
   if (!isEnabled && upgradeSettings) {
     unlockEvent = &upgradeSettings->GetUpgradeListItem(UpgradeType::SmeltersUnlock).LevelIncreased();
@@ -129,7 +129,7 @@ void TubeController::Update() {
 
 // ---- Entrance
 
-void TubeController::OnTriggerEnter(platform::Collider& other) {
+void TubeController::OnEnterTrigger(platform::Collider& other) {
   Piece* piece = other.Object().GetComponent<Piece>();
   // A piece already retiring was sold or swallowed: it belongs to no one any more.
   if (!piece || piece->IsRetiring()) return;
@@ -142,7 +142,7 @@ void TubeController::OnTriggerEnter(platform::Collider& other) {
     piecesInTrigger.push_back(handle);
 }
 
-void TubeController::OnTriggerExit(platform::Collider& other) {
+void TubeController::OnLeaveTrigger(platform::Collider& other) {
   if (isEnabled) return;
   Piece* piece = other.Object().GetComponent<Piece>();
   if (!piece) return;

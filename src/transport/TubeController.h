@@ -72,8 +72,8 @@ class TubeController : public platform::Component {
     Game::ISuspendable* suspendable = nullptr;
   };
 
-  void OnTriggerEnter(platform::Collider& other);
-  void OnTriggerExit(platform::Collider& other);
+  void OnEnterTrigger(platform::Collider& other);
+  void OnLeaveTrigger(platform::Collider& other);
   void OnUnlocked();
   void OnBufferStateChange();
   void Enter(Game::Pieces::Piece& piece);
