@@ -84,6 +84,8 @@ void TubeNode::OnEnable() {
     if (!waiting) break;
     Send(*waiting, *to);
   }
+  // A smelter may have asked while the node slept.
+  Release();
 }
 
 void TubeNode::OnDisable() {
@@ -141,7 +143,8 @@ void TubeNode::Hold(Piece& piece) {
   }
   HeldPiece& held = list->pieces.emplace_back();
   held.piece = &piece;
-  held.retiredToken = piece.PieceDestroyed.Subscribe([this](Piece& p) { OnPieceRetired(p); });
+  // A sleeping node listens from its OnEnable on, so it never leaves a subscriber behind.
+  if (IsActiveAndEnabled()) held.retiredToken = piece.PieceDestroyed.Subscribe([this](Piece& p) { OnPieceRetired(p); });
   ++currentPiecesAmount;
   UpdateGauge();
 }
@@ -234,6 +237,8 @@ void TubeNode::Send(Piece& piece, TubeNode& next) {
   HeldPiece* held = Find(piece);
   if (!held) return;
   held->next = &next;
+  // Moves run on the shared host; a sleeping node could not stop one, so it starts them on waking.
+  if (!IsActiveAndEnabled()) return;
   const platform::Vector3 target = Flat(next.Position());
   const float distance = (Flat(piece.Position()) - target).Length();
   const float speed = Settings().PiecesSpeedInTube();
@@ -277,7 +282,8 @@ void TubeNode::SetMaxAllowedPieces(int value) {
 }
 
 void TubeNode::Release() {
-  if (!IsLast()) return;
+  // Drops are timed routines on the node: a sleeping node releases when it wakes.
+  if (!IsLast() || !IsActiveAndEnabled()) return;
   int released = 0;
   while (maxAllowedPieces > 0) {
     TypeList* list = FindList(currentRequiredTypeID);

@@ -264,11 +264,20 @@ TEST_F(TubeNodeTest, ANodeSwitchedOffAndOnAgainCarriesItsPiecesOnFromWhereTheySt
   world.RunFor(0.5);
   near.Object().SetActive(false);
   const float x = p.Position().x;
+  Piece& waiting = Ore(1);
+  near.AddPiece(waiting);  // taken in while asleep: it waits for the node to wake
+  far.Object().SetActive(false);
+  far.SetCurrentRequiredTypeID(1);
+  far.SetMaxAllowedPieces(1);  // asked while asleep: released on waking
   world.RunFor(1);
   EXPECT_FLOAT_EQ(p.Position().x, x);
+  EXPECT_FLOAT_EQ(waiting.Position().x, 0);
   near.Object().SetActive(true);
-  world.RunFor(1);
-  EXPECT_TRUE(far.Holds(p));
+  far.Object().SetActive(true);
+  world.RunFor(1.5);
+  EXPECT_FALSE(far.Holds(p)) << "the first to arrive was released";
+  EXPECT_FALSE(p.Body()->IsKinematic());
+  EXPECT_TRUE(far.Holds(waiting));
   EXPECT_EQ(near.CurrentPiecesAmount(), 0);
 }
 
