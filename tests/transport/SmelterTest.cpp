@@ -249,3 +249,52 @@ TEST_F(SmelterNodesTest, ASmelterLeftWithoutTypesKeepsTheBuffersTypeAndTheGateAd
 }
 
 }  // namespace
+
+namespace {
+
+// The buffer node above a smelter drops pieces through its top trigger under gravity, as in play.
+TEST_F(SmelterTest, TheBufferDropsOneBatchAndNothingMoreUntilTheBarThenTheNext) {
+  pieces_test::Data data = smelters_test::FourOreTypes();
+  data.gravity = 20;
+  // Dropped pieces fall past those still held in the tube and each other, into the trigger.
+  physics = R"({"layers": ["Default", "Smelter Top", "Smallest Pieces"],
+      "collisions": [["Default", "Default"], ["Smelter Top", "Smallest Pieces"]]})";
+  Load({.barMeltTime = 1, .oreAmount = 3, .barCost = 1}, data);
+  Game::Tube::TubeSettings tubeSettings;
+  platform::SceneObject& nodeObject = Engine().CreateObject("Buffer");
+  nodeObject.SetActive(false);
+  nodeObject.GetTransform().SetPosition({0, 4, 0});
+  auto& buffer = nodeObject.AddComponent<Game::Tube::TubeNode>();
+  buffer.SetSettings(&tubeSettings);
+  nodeObject.SetActive(true);
+  SmelterParts parts = MakeSmelter("Smelter", 0, &buffer);
+  auto& trigger = parts.top->Object().AddComponent<platform::BoxCollider>();
+  trigger.SetTrigger(true);
+  trigger.SetSize({2, 1, 1});
+  parts.top->Object().SetLayer(1);
+  parts.smelter->AddAllowedPieceTypeID(1);
+
+  int entered = 0;
+  parts.smelter->PieceEnter.Subscribe([&](Smelter&, int) { ++entered; });
+  // Pieces reach the buffer at its place.
+  const auto arrive = [&](Piece& piece) {
+    piece.SetPosition(buffer.Position());
+    buffer.AddPiece(piece);
+  };
+  arrive(Ore(2, 40));  // another type waits in the buffer
+  for (int i = 0; i < 5; ++i) arrive(Ore(1, 40));
+  EXPECT_EQ(buffer.CurrentPiecesAmount(), 3);  // a batch drops as soon as it is there
+
+  ASSERT_TRUE(world.RunUntil([&] { return parts.smelter->IsMelting(); }, 3));
+  world.RunFor(0.5);
+  EXPECT_EQ(entered, 3);
+  EXPECT_EQ(buffer.CurrentPiecesAmount(), 3);
+
+  ASSERT_GT(SecondsUntilBar(), 0);
+  ASSERT_TRUE(world.RunUntil([&] { return parts.smelter->PiecesInSmelterAmount() == 2; }, 3));
+  EXPECT_EQ(entered, 5);
+  EXPECT_EQ(buffer.CurrentPiecesAmount(), 1);  // the other type stays
+  EXPECT_FALSE(parts.smelter->IsMelting());
+}
+
+}  // namespace

@@ -8,9 +8,11 @@
 #include "pieces/PiecesController.h"
 #include "pieces/PiecesData.h"
 #include "platform/SceneObject.h"
+#include "platform/data/PhysicsSetup.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
@@ -81,11 +83,15 @@ class SmeltersWorld {
     testing_support::AssetsFolder folder("smelters");
     data.WriteTo(folder);
     folder.Write("settings/SmelterUpgrades.json", SmelterUpgradesJson(rows));
+    if (!physics.empty()) folder.Write("settings/Physics.json", physics);
     platform::Registry registry = pieces_test::MakeRegistry();
     registry.AddComponent<Bar>();
     registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
     registry.AddRecord<UI::ListItems::Upgrades::Piece::Smelter::SmelterTypeListItem>();
-    ASSERT_THAT(testing_support::LoadLines(world.Engine(), registry, folder.Path()), testing::IsEmpty());
+    const auto layers = [this](platform::SettingsStore& store) {
+      platform::PhysicsWorld::Of(Engine()).GetLayers().Configure(store.Get<platform::PhysicsSetup>().ToLayerSetup());
+    };
+    ASSERT_THAT(testing_support::LoadLines(world.Engine(), registry, folder.Path(), layers), testing::IsEmpty());
     upgrades = &platform::SettingsStore::Of(world.Engine()).Get<Settings::UI::Tabs::SmelterUpgrades>();
     settings.SetGlow(0.3f, 0.5f, platform::AnimationCurve::Linear(0, 0.5f, 1, 1));
     MakeBarTemplate();
@@ -152,6 +158,7 @@ class SmeltersWorld {
     return bars;
   }
 
+  std::string physics;  // the physics layers, when a test needs its own
   const Settings::UI::Tabs::SmelterUpgrades* upgrades = nullptr;
   Game::Smelters::SmeltersSettings settings;
   Bar* barTemplate = nullptr;
