@@ -19,6 +19,7 @@
 #include "runtime/ObjectPool.h"
 #include "scene/GameScene.h"
 #include "transport/Conveyor.h"
+#include "transport/TubeNode.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -54,7 +55,9 @@ struct FirstScreen {
   app::GameView view;
   double loadSeconds = 0;
 
-  FirstScreen() : engine(Config()), view(engine, false, false, {}, note) {
+  // unlocked: a game with the second screen bought, so the belt feeds the tubes and smelters.
+  explicit FirstScreen(bool unlocked = false) : engine(Config()), view(engine, false, false, {}, note) {
+    if (unlocked) engine.Store().SetInt("SmeltersUnlock", 1);
     const auto start = Clock::now();
     view.LoadSprites(Assets);
     scene::GameScene::Load(engine, Assets);
@@ -397,9 +400,11 @@ class BareTwin {
 constexpr int SyncEvery = 25;
 constexpr int Untimed = 2;
 
+// Arguments: the pieces to keep in play; 1 when the second screen is bought (the first belt's
+// pieces then travel the tubes to the smelters, whose bars ride the last belt).
 void BM_BusyFrame(benchmark::State& state) {
   const int target = static_cast<int>(state.range(0));
-  FirstScreen game;
+  FirstScreen game(state.range(1) == 1);
   game.Run(20);  // the flow is going: balls on the funnel, fragments on the belt
   Feeder feeder(game);
   // Fill in rounds, each falling clear of the drop area before the next, then let it flow.
@@ -449,6 +454,17 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["steps/frame"] =
       (game.engine.Time().PhysicsTime() - physicsBefore) / StepTime / static_cast<double>(position);
   state.counters["pieces"] = piecesSum / static_cast<double>(position);
+  // In the tubes, and the fullest buffer against its capacity, at the end.
+  std::vector<Game::Tube::TubeNode*> nodes;
+  for (std::size_t i = 0; i < game.engine.GetScene().RootCount(); ++i)
+    game.engine.GetScene().Root(i).GetComponentsInChildren(nodes);
+  int inTubes = 0, fullest = 0;
+  for (const Game::Tube::TubeNode* node : nodes) {
+    inTubes += node->CurrentPiecesAmount();
+    if (node->IsLast()) fullest = std::max(fullest, node->CurrentPiecesAmount());
+  }
+  state.counters["inTubes"] = inTubes;
+  state.counters["fullestBuffer"] = fullest;
   state.counters["awake"] = awakeSum / static_cast<double>(position);
   state.counters["frameUs"] = frameUs;
   state.counters["bareStepUs"] = bareUs;
@@ -461,8 +477,9 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 // The first screen holds about 770 smallest pieces at most, piled from the belt to the top of
 // its side walls: the target of 1,000 fills it.
-BENCHMARK(BM_BusyFrame)->Arg(200)->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Arg(1000)->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({1000, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 1})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

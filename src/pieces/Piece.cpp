@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <utility>
 
 namespace Game::Pieces {
 namespace {
@@ -134,6 +135,7 @@ void Piece::Push(bool addMoney) {
   if (IsRetiring()) return;
   Costable::Push(addMoney);
   PieceDestroyed.Raise(*this);
+  if (PieceHolder* h = std::exchange(holder, nullptr)) h->OnHeldPieceRetired(*this);
 }
 
 void Piece::SetScreenLayer(const std::string& sortingLayer, bool insideMask) {
@@ -164,6 +166,7 @@ void Piece::OnEnable() {
 
 void Piece::OnDisable() {
   Costable::OnDisable();
+  holder = nullptr;
   CrossedPressureZone.Clear();
   SmallestPieceTouchedConveyorPiece.Clear();
   PieceDestroyed.Clear();

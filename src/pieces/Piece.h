@@ -2,6 +2,7 @@
 
 #include "audio/ISoundable.h"
 #include "core/Costable.h"
+#include "pieces/PieceHolder.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
@@ -85,6 +86,9 @@ class Piece : public Costable, public Audio::ISoundable {
   // its screen. Code that carries it across screens draws it elsewhere for a while; it is drawn
   // as its template says again when it is next taken from the pool.
   void SetScreenLayer(const std::string& sortingLayer, bool insideMask = true);
+  // Told once when the piece is retired; cleared then, and when the piece leaves play.
+  PieceHolder* Holder() const { return holder; }
+  void SetHolder(PieceHolder* value) { holder = value; }
 
   // The layer numbers of the piece layers in the current engine's physics (-1 when unnamed).
   static int DefaultPiecesLayer();
@@ -145,6 +149,7 @@ class Piece : public Costable, public Audio::ISoundable {
   float initialHealth = 0;
   platform::Handle<platform::Collider> pieceCollider;
   mutable platform::Handle<platform::MeshRenderer> meshRenderer;
+  PieceHolder* holder = nullptr;
   std::string templateScreenLayer;
   bool templateInsideMask = true;
   bool templateScreenLayerKnown = false;

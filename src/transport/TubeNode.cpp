@@ -82,8 +82,7 @@ void TubeNode::Start() {
 void TubeNode::OnEnable() {
   for (std::size_t t = 0; t < liveTypes; ++t)
     for (HeldPiece& held : piecesInNode[t].pieces)
-      if (Piece* piece = held.piece.Get())
-        held.retiredToken = piece->PieceDestroyed.Subscribe([this](Piece& p) { OnPieceRetired(p); });
+      if (Piece* piece = held.piece.Get()) piece->SetHolder(this);
   // Moves stopped while the node slept start again from where the pieces stand. An arrival of no
   // length reshapes the lists, so each resend searches afresh; one pass per piece at most.
   for (int pass = currentPiecesAmount; pass > 0; --pass) {
@@ -108,7 +107,7 @@ void TubeNode::OnDisable() {
     for (HeldPiece& held : piecesInNode[t].pieces) {
       Piece* piece = held.piece.Get();
       if (!piece) continue;
-      piece->PieceDestroyed.Unsubscribe(held.retiredToken);
+      if (piece->Holder() == this) piece->SetHolder(nullptr);
       if (held.move.IsRunning()) Utilities::TransformUtils::StopCoroutine(piece->Object(), held.move);
       held.move = {};
     }
@@ -159,7 +158,7 @@ void TubeNode::Hold(Piece& piece) {
   HeldPiece& held = list->pieces.emplace_back();
   held.piece = &piece;
   // A sleeping node listens from its OnEnable on, so it never leaves a subscriber behind.
-  if (IsActiveAndEnabled()) held.retiredToken = piece.PieceDestroyed.Subscribe([this](Piece& p) { OnPieceRetired(p); });
+  if (IsActiveAndEnabled()) piece.SetHolder(this);
   ++currentPiecesAmount;
   UpdateGauge();
 }
@@ -182,7 +181,7 @@ void TubeNode::RemoveAt(std::size_t type, std::size_t index) {
   std::vector<HeldPiece>& pieces = piecesInNode[type].pieces;
   HeldPiece& held = pieces[index];
   if (Piece* alive = held.piece.Get()) {
-    alive->PieceDestroyed.Unsubscribe(held.retiredToken);
+    if (alive->Holder() == this) alive->SetHolder(nullptr);
     if (held.move.IsRunning()) Utilities::TransformUtils::StopCoroutine(alive->Object(), held.move);
   }
   pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(index));
@@ -286,7 +285,7 @@ void TubeNode::OnArrived(Piece& piece) {
   if (next && InPlay(piece)) next->AddPiece(piece);
 }
 
-void TubeNode::OnPieceRetired(Piece& piece) {
+void TubeNode::OnHeldPieceRetired(Piece& piece) {
   if (Forget(piece)) BufferStateChange.Raise();
 }
 

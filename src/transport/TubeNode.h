@@ -2,6 +2,7 @@
 
 #include "audio/SoundType.h"
 #include "core/ISuspendable.h"
+#include "pieces/PieceHolder.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
@@ -33,7 +34,7 @@ namespace Game::Tube {
 //
 // Pieces in the tubes are moved by code (kinematic). One retired by anyone else while held is
 // forgotten at once, so the node never counts or moves a piece that went back to the pool.
-class TubeNode : public platform::Component, public Game::ISuspendable {
+class TubeNode : public platform::Component, public Game::ISuspendable, public Game::Pieces::PieceHolder {
  public:
   static constexpr std::string_view TypeName = "TubeNode";
   static constexpr float ReleaseSpacing = 0.025f;  // between the drops of one release
@@ -108,7 +109,6 @@ class TubeNode : public platform::Component, public Game::ISuspendable {
     platform::Handle<Game::Pieces::Piece> piece;
     platform::Handle<TubeNode> next;  // set while it travels there
     platform::RoutineHandle move;
-    platform::EventToken retiredToken;
   };
   // Pieces of one ore type, in arrival order.
   struct TypeList {
@@ -130,7 +130,7 @@ class TubeNode : public platform::Component, public Game::ISuspendable {
   void ChooseNextAndSend(Game::Pieces::Piece& piece);
   void Send(Game::Pieces::Piece& piece, TubeNode& next);
   void OnArrived(Game::Pieces::Piece& piece);
-  void OnPieceRetired(Game::Pieces::Piece& piece);
+  void OnHeldPieceRetired(Game::Pieces::Piece& piece) override;
   void PlayReleaseSound(int released);
   void RampMultiplier(float target, float time);
   platform::Routine DropAfter(platform::Handle<Game::Pieces::Piece> piece, float delay);
