@@ -48,7 +48,12 @@ void Bar::SetRotation(platform::Quaternion value) {
 
 void Bar::Initialize(float cost, const platform::Material& material) {
   SetCost(cost);
-  if (platform::MeshRenderer* mesh = meshRenderer.Get()) mesh->SetMaterial(material);
+  if (platform::MeshRenderer* mesh = meshRenderer.Get()) {
+    // The ingot's corners are grey shades: the ore's own colour tints them.
+    platform::Material look = material;
+    look.SetMainColor(material.BaseColor());
+    mesh->SetMaterial(look);
+  }
   if (platform::PhysicsBody* body = Body()) {
     body->SetVelocity({0, 0, 0});
     body->SetAngularVelocity(0);

@@ -218,7 +218,7 @@ void TubeNode::UpdateGauge() {
   if (liveTypes == 0) return;
   const Piece* first = piecesInNode[0].pieces.front().piece.Get();
   if (!first) return;
-  const platform::Color c = first->GetMaterial().MainColor();
+  const platform::Color c = first->GetMaterial().BaseColor();
   // The brightest channel goes to full, so dark ores still read on the gauge; black stays black.
   const float brightest = std::max({c.r, c.g, c.b});
   g->SetColor(brightest > 0 ? platform::Color{c.r / brightest, c.g / brightest, c.b / brightest, 1}

@@ -128,7 +128,9 @@ class SmeltersWorld {
     piece->SetTypeID(typeID);
     piece->SetHealthMultiplier(0.25f);
     piece->SetInitialHealth(cost * 0.25f);
-    piece->SetMaterial(platform::Material("ore", color));
+    platform::Material material("ore");
+    material.SetBaseColor(color);  // the ore's own colour, as the game's materials give it
+    piece->SetMaterial(material);
     piece->SetPosition({20, 20, 0});
     return *piece;
   }

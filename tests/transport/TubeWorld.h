@@ -55,7 +55,9 @@ struct TubeWorld {
     Game::Pieces::Piece* piece = Utilities::ObjectPool::PullOrCreate(templ);
     piece->SetTypeID(type);  // the spawner stamps the type on every piece it hands out
     piece->SetPosition(position);
-    piece->SetMaterial(platform::Material("Ore", color));
+    platform::Material material("Ore");
+    material.SetBaseColor(color);  // the ore's own colour, as the game's materials give it
+    piece->SetMaterial(material);
     return *piece;
   }
 

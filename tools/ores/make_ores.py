@@ -764,7 +764,7 @@ def template(ore, node, polys):
             {"type": "MeshRenderer", "sortingLayer": SORTING_LAYER, "orderInLayer": ORDER_IN_LAYER,
              # Clipped to the first screen, so ore past its edge is not seen over the next one.
              "visibleInsideMask": True,
-             "polygons": mesh_json(polys), "material": {"name": ore["material"], "color": "#ffffff"}},
+             "polygons": mesh_json(polys), "material": {"name": ore["material"], "color": "#ffffff", "baseColor": ore["light"]}},
         ],
     }
 
@@ -1037,8 +1037,8 @@ def generate(root):
                       "that part of the ball was."], {"templates": templates})
     write(os.path.join(root, UPGRADES_JSON), [GENERATED, "The upgrades tab: game-wide upgrades, ore types in unlocking order, rare ore types."],
           upgrade_settings(trees))
-    write(os.path.join(root, MATERIALS_JSON), [GENERATED, "One material per ore type; white, since the colours live in the pieces' corners."],
-          {"materials": [{"name": o["material"], "color": "#ffffff"} for o in ORES + RARE_ORES]})
+    write(os.path.join(root, MATERIALS_JSON), [GENERATED, "One material per ore type: white, since a piece's colours live in its corners; the base colour\n// is the ore's own, for what has no corners of its own (a gauge's fill, an ingot)."],
+          {"materials": [{"name": o["material"], "color": "#ffffff", "baseColor": o["light"]} for o in ORES + RARE_ORES]})
     with open(PREVIEW_SVG, "w", encoding="utf-8") as f:
         f.write(preview(ORES + RARE_ORES, drawn, trees))
     os.makedirs(os.path.join(root, SPRITES_DIR), exist_ok=True)

@@ -19,7 +19,7 @@ from press_rows import rows, text  # noqa: E402
 # type, unit, how the value grows, defaultValue, deltaValue, defaultPrice, deltaPrice, maxLevel
 GENERATED = [
     ("BarMeltTime", "秒", "Multiplicative", 1.5, 0.96, 1500, 1.35, 40),
-    ("BarCost", "x[VALUE]", "Multiplicative", 8, 1.12, 1200, 1.33, 60),
+    ("BarCost", "x[VALUE]", "Multiplicative", 8, 1.12, 1200, 1.25, 90),
 ]
 # type, unit, rows of (level, price of the next level, value)
 WRITTEN = [

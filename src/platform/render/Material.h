@@ -17,7 +17,10 @@ namespace platform {
 class Material {
  public:
   static constexpr std::string_view MainColorProperty = "_Color";
-  static auto Fields() { return std::tuple{Field{"name", &Material::name}, Field{"color", &Material::color}}; }
+  static auto Fields() {
+    return std::tuple{Field{"name", &Material::name}, Field{"color", &Material::color},
+                      Field{"baseColor", &Material::baseColor}};
+  }
 
   Material() = default;
   explicit Material(std::string name, Color color = {}) : name(std::move(name)), color(color) {}
@@ -28,12 +31,17 @@ class Material {
   bool HasProperty(std::string_view property) const;
   Color MainColor() const { return color; }  // "_Color"
   void SetMainColor(Color value) { color = value; }
+  // The colour the material stands for where no mesh corners give one (a gauge's fill, an
+  // ingot); white unless set.
+  Color BaseColor() const { return baseColor; }
+  void SetBaseColor(Color value) { baseColor = value; }
 
   friend bool operator==(const Material&, const Material&) = default;
 
  private:
   std::string name;
   Color color{1, 1, 1, 1};
+  Color baseColor{1, 1, 1, 1};
   std::vector<std::pair<std::string, Color>> others;  // properties other than "_Color"
 };
 
