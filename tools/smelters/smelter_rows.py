@@ -18,8 +18,8 @@ from press_rows import rows, text  # noqa: E402
 
 # type, unit, how the value grows, defaultValue, deltaValue, defaultPrice, deltaPrice, maxLevel
 GENERATED = [
-    ("BarMeltTime", "秒", "Multiplicative", 1.5, 0.96, 1500, 1.35, 40),
-    ("BarCost", "x[VALUE]", "Multiplicative", 8, 1.12, 1200, 1.25, 90),
+    ("BarMeltTime", "秒", "Multiplicative", 0.9, 0.965, 1500, 1.35, 40),
+    ("BarCost", "x[VALUE]", "Multiplicative", 1.6, 1.08, 1500, 1.3, 60),
 ]
 # type, unit, rows of (level, price of the next level, value)
 WRITTEN = [
@@ -30,8 +30,9 @@ ORDER = ["BarMeltTime", "OreAmount", "BarCost"]
 FILE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "settings", "SmelterUpgrades.json")
 
 HEADER = """// The smelters tab of the bottom list: melt time, pieces per bar and bar value, shown once the
-// second screen is unlocked. A bar is worth its first piece's value times the bar value, so at
-// the start a bar of 6 pieces pays 8 pieces' worth. Written by tools/smelters/smelter_rows.py.
+// second screen is unlocked. A bar is worth the whole ball its first piece came from times the
+// bar value: at the start a bar of 6 pieces pays 1.1 (coal, 4 pieces a ball) to 2.4 (emerald,
+// 9 a ball) times what they would fetch sold one by one. Written by tools/smelters/smelter_rows.py.
 """
 
 
