@@ -1,8 +1,5 @@
 #include "transport/TubeNode.h"
 
-#include "platform/physics/Collider.h"
-#include "screens/GameScreenController.h"
-
 #include "audio/AudioSourceListener.h"
 #include "audio/SoundSettings.h"
 #include "pieces/Piece.h"
@@ -10,11 +7,13 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/data/DataIssues.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "runtime/CoroutineUtils.h"
 #include "runtime/TransformUtils.h"
+#include "screens/GameScreenController.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,9 +28,6 @@ const Game::GameScreen::GameScreenController* ScreenOf(const platform::SceneObje
   return nullptr;
 }
 
-}  // namespace
-
-namespace {
 using Game::Pieces::Piece;
 
 // Room kept per node, so holding pieces never allocates during play.
@@ -157,7 +153,7 @@ void TubeNode::Hold(Piece& piece) {
   }
   HeldPiece& held = list->pieces.emplace_back();
   held.piece = &piece;
-  // A sleeping node listens from its OnEnable on, so it never leaves a subscriber behind.
+  // A sleeping node becomes the holder from its OnEnable on, so it is never told while asleep.
   if (IsActiveAndEnabled()) piece.SetHolder(this);
   ++currentPiecesAmount;
   UpdateGauge();
