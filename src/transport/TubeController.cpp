@@ -153,6 +153,9 @@ void TubeController::Enter(Piece& piece) {
   TubeNode* entrance = tubeEnter.Get();
   // A piece of several colliders enters once per collider; it is counted once.
   if (!entrance || entrance->Holds(piece)) return;
+  // No smelter ever melts a rare ore: taken in, it would wait in the tubes for good, unsold.
+  // It rides on along the hall's belt and is sold there.
+  if (piece.IsRare()) return;
   entrance->AddPiece(piece);
   ++Game::PlayCounters::Of(GetEngine()).piecesToTubes;
 }

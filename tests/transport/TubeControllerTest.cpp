@@ -112,7 +112,7 @@ TEST_F(TubeControllerTest, BeforeTheUnlockPiecesInTheTriggerWaitAndThoseStillThe
   EXPECT_EQ(entrance->CurrentPiecesAmount(), 2);
 }
 
-TEST_F(TubeControllerTest, ASavedUnlockTakesPiecesFromTheStart) {
+TEST_F(TubeControllerTest, ASavedUnlockTakesPiecesFromTheStartButLeavesRareOreToTheBelt) {
   Build(true);
   EXPECT_TRUE(controller->IsEnabled());
   Piece& p = Ore(1);
@@ -120,6 +120,14 @@ TEST_F(TubeControllerTest, ASavedUnlockTakesPiecesFromTheStart) {
   EXPECT_TRUE(entrance->Holds(p));
   world.RunFor(0.3);
   EXPECT_TRUE(last->Holds(p));
+  EXPECT_EQ(Counters().piecesToTubes, 1);
+
+  // No smelter melts a rare ore: it stays on the belt, which sells it.
+  Piece& rare = Ore(7);
+  rare.SetRare(true);
+  trigger->TriggerEnter.Raise(ColliderOf(rare));
+  EXPECT_FALSE(entrance->Holds(rare));
+  EXPECT_FALSE(rare.Body()->IsKinematic());
   EXPECT_EQ(Counters().piecesToTubes, 1);
 }
 
