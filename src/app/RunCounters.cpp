@@ -29,6 +29,7 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(PiecesToTubes), [&play] { return Value{play.piecesToTubes}; });
   stats.Add(std::string(BarsMade), [&play] { return Value{play.barsMade}; });
   stats.Add(std::string(BarsSold), [&play] { return Value{play.barsSold}; });
+  stats.Add(std::string(RarePiecesSold), [&play] { return Value{play.rarePiecesSold}; });
   stats.Add(std::string(LineSuspendedSeconds), [&play] { return Value{play.lineSuspendedSeconds}; });
 }
 

@@ -33,6 +33,7 @@ class RunCounters {
   static constexpr std::string_view PiecesToTubes = "piecesToTubes";
   static constexpr std::string_view BarsMade = "barsMade";
   static constexpr std::string_view BarsSold = "barsSold";
+  static constexpr std::string_view RarePiecesSold = "rarePiecesSold";
   static constexpr std::string_view LineSuspendedSeconds = "lineSuspendedSeconds";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.

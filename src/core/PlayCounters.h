@@ -17,6 +17,7 @@ struct PlayCounters {
   std::int64_t piecesToTubes = 0;   // pieces taken in by the tube entrance
   std::int64_t barsMade = 0;        // bars dropped by the smelters
   std::int64_t barsSold = 0;        // bars sold at the end of the last belt (also in piecesSold)
+  std::int64_t rarePiecesSold = 0;  // rare ore sold at the end of a belt (also in piecesSold)
   double lineSuspendedSeconds = 0;  // game time the line stood paused by a full buffer
 
   static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }

@@ -392,7 +392,10 @@ void Conveyor::OnDestructionZoneEnter(platform::Collider& other) {
   Forget(costable->Body());
   if (Game::Box* beltBox = box.Get())
     beltBox->AddMoney(moneyManager ? moneyManager->GetCost(*costable) : costable->Cost());
-  ++Game::PlayCounters::Of(GetEngine()).piecesSold;
+  Game::PlayCounters& counters = Game::PlayCounters::Of(GetEngine());
+  ++counters.piecesSold;
+  if (const auto* piece = dynamic_cast<const Game::Pieces::Piece*>(costable); piece && piece->IsRare())
+    ++counters.rarePiecesSold;
   costable->Push(true);
 }
 

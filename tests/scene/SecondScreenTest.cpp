@@ -96,6 +96,7 @@ TEST_F(SecondScreen, BoughtThroughItsButtonItTurnsOreIntoSoldBarsAndLosesNoPiece
   ASSERT_NE(unlock, nullptr) << "the unlock is a wide button";
   ASSERT_TRUE(unlock->UpgradeButtonControl()->Interactable());
   const auto soldBefore = Counters().piecesSold;
+  const auto raresBefore = Counters().rarePiecesSold;
   unlock->UpgradeButtonControl()->OnClick().Raise();
   ASSERT_EQ(GameData::GetUpgradeLevel("SmeltersUnlock"), 1);
 
@@ -109,8 +110,8 @@ TEST_F(SecondScreen, BoughtThroughItsButtonItTurnsOreIntoSoldBarsAndLosesNoPiece
 
   ASSERT_TRUE(world.RunUntil([&] { return Counters().barsSold >= 10; }, 180)) << "bars are sold within minutes";
   EXPECT_GT(Counters().piecesToTubes, 0);
-  // After the unlock, the only sales are bars: no piece reached a sale outside the tubes.
-  EXPECT_EQ(Counters().piecesSold - soldBefore, Counters().barsSold);
+  // After the unlock, the only sales are bars and rare ore: no other piece passed the tubes by.
+  EXPECT_EQ(Counters().piecesSold - soldBefore, Counters().barsSold + Counters().rarePiecesSold - raresBefore);
   EXPECT_LT(Counters().lineSuspendedSeconds, 0.2 * world.Engine().Time().Time());
 
   // No more ore: what is in the tubes settles into the smelters or waits in their buffers.
@@ -156,12 +157,14 @@ TEST_F(SecondScreen, ASavedUnlockFeedsTheTubesFromTheStartWithNothingStuck) {
   EXPECT_EQ(cover->Background(), nullptr) << "no cover over a bought hall";
   world.RunFor(120);
   EXPECT_GT(Counters().barsSold, 20);
-  EXPECT_EQ(Counters().piecesSold, Counters().barsSold);
+  EXPECT_EQ(Counters().piecesSold, Counters().barsSold + Counters().rarePiecesSold);
   EXPECT_LT(Counters().lineSuspendedSeconds, 0.1 * world.Engine().Time().Time());
-  // Nothing waits where no smelter takes it: the pieces held are in flight or in the buffers.
+  // Nothing waits where no smelter takes it: once the ore stops, the tubes empty into the buffers.
+  world.Engine().GetScene().FindObjectOfType<Game::Pieces::PiecesController>()->SetEnabled(false);
+  world.RunFor(30);
   for (TubeNode* node : All<TubeNode>()) {
     if (node->IsLast()) continue;
-    EXPECT_LE(node->CurrentPiecesAmount(), 8) << node->Object().Name();
+    EXPECT_EQ(node->CurrentPiecesAmount(), 0) << node->Object().Name();
   }
 }
 
