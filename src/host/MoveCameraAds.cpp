@@ -11,8 +11,10 @@ bool Inside(float x, platform::Vector2 window) { return window.x < x && x < wind
 }  // namespace
 
 void MoveCameraAds::Validate(platform::DataIssues& issues) const {
-  if (!(firstScreenWindow.x < firstScreenWindow.y)) issues.Add("firstScreenWindow", "must run from a smaller x to a larger one");
-  if (!(secondScreenWindow.x < secondScreenWindow.y)) issues.Add("secondScreenWindow", "must run from a smaller x to a larger one");
+  if (!(firstScreenWindow.x < firstScreenWindow.y))
+    issues.Add("firstScreenWindow", "must run from a smaller x to a larger one");
+  if (!(secondScreenWindow.x < secondScreenWindow.y))
+    issues.Add("secondScreenWindow", "must run from a smaller x to a larger one");
 }
 
 void MoveCameraAds::Update() {

@@ -14,8 +14,8 @@ void BreakPanel::Validate(platform::DataIssues& issues) const {
   if (!(breakSeconds > 0)) issues.Add("breakSeconds", "must be more than 0 seconds");
 }
 
-void BreakPanel::SetParts(platform::SceneObject* panelObject, platform::ui::Text* countdown,
-                          platform::ui::Text* reward, platform::ui::Button* close) {
+void BreakPanel::SetParts(platform::SceneObject* panelObject, platform::ui::Text* countdown, platform::ui::Text* reward,
+                          platform::ui::Button* close) {
   panel = panelObject;
   countdownText = countdown;
   rewardText = reward;
@@ -45,8 +45,7 @@ void BreakPanel::OnBreakOpened(const std::string& key) {
   shownSeconds = -1;
   if (platform::SceneObject* p = panel.Get()) p->SetActive(true);
   if (platform::ui::Text* reward = rewardText.Get()) reward->SetText(key);
-  if (platform::ui::Button* close = closeButton.Get())
-    closeToken = close->OnClick().Subscribe([this] { Close(); });
+  if (platform::ui::Button* close = closeButton.Get()) closeToken = close->OnClick().Subscribe([this] { Close(); });
   ShowCountdown();
 }
 

@@ -33,8 +33,7 @@ class BreakPanel : public platform::Component {
     using C = BreakPanel;
     return std::tuple{Field{"panel", &C::panel, FieldUse::Required},
                       Field{"countdownText", &C::countdownText, FieldUse::Required},
-                      Field{"rewardText", &C::rewardText},
-                      Field{"closeButton", &C::closeButton, FieldUse::Required},
+                      Field{"rewardText", &C::rewardText}, Field{"closeButton", &C::closeButton, FieldUse::Required},
                       Field{"breakSeconds", &C::breakSeconds}};
   }
   // The break lasts more than 0 seconds.

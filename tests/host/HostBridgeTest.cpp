@@ -165,12 +165,13 @@ TEST_F(HostBridgeTest, CustomRewardReadsTheCountAfterTheLastM) {
   Build(std::make_unique<FakeHost>());
   struct Case {
     const char* text;
-    int paid;           // 0: rewardAct not run
-    const char* logged; // a line the log must hold, or empty
+    int paid;            // 0: rewardAct not run
+    const char* logged;  // a line the log must hold, or empty
   };
   const Case cases[] = {
-      {"gem50", 50, "自定义:50"},   {"m0", 0, ""},           {"50", 50, "自定义:50"},
-      {"mm7", 7, "自定义:7"},       {"gem", 0, "未添加数量"}, {"", 0, "未添加数量"},
+      {"gem50", 50, "自定义:50"},       {"m0", 0, ""},
+      {"50", 50, "自定义:50"},          {"mm7", 7, "自定义:7"},
+      {"gem", 0, "未添加数量"},         {"", 0, "未添加数量"},
       {"m5x", 0, "not a whole number"}, {"m99999999999", 0, "not a whole number"},
   };
   for (const Case& c : cases) {
@@ -199,8 +200,9 @@ TEST_F(HostBridgeTest, ScreenMessagesAlternateOnePerArrival) {
   view.AddComponent<MoveCameraAds>();
   // (x, message expected on arriving there): the first screen at -7.5, the second at 7.5.
   const std::vector<std::pair<float, const char*>> path = {
-      {-7.5f, ""}, {0, ""}, {7.5f, "Clickscene2"}, {7.9f, ""}, {0, ""}, {7.5f, ""},
-      {-7.5f, "Clickscene1"}, {-7.2f, ""}, {0, ""}, {-7.5f, ""}, {7.1f, "Clickscene2"}, {8, ""},
+      {-7.5f, ""}, {0, ""},     {7.5f, "Clickscene2"},  {7.9f, ""},
+      {0, ""},     {7.5f, ""},  {-7.5f, "Clickscene1"}, {-7.2f, ""},
+      {0, ""},     {-7.5f, ""}, {7.1f, "Clickscene2"},  {8, ""},
   };
   for (const auto& [x, message] : path) {
     host->sent.clear();
