@@ -109,7 +109,7 @@ bool ExecHost::Start(std::string& error) {
   }
   // A host that goes away must not take the game with it: a write to its closed pipe returns
   // EPIPE instead of raising the signal.
-  struct sigaction current{};
+  struct sigaction current {};
   if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
 
   int input[2];   // the host's standard input
@@ -129,6 +129,8 @@ bool ExecHost::Start(std::string& error) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  // Nothing else of the game's (the progress file, the log) reaches the host; stderr stays shared.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // The child gets the default SIGPIPE and no blocked signals, whatever the game set.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

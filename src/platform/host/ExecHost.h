@@ -20,7 +20,7 @@ namespace platform {
 // that closes its pipes, dies or stops reading is logged once and then treated as absent.
 class ExecHost : public HostBackend {
  public:
-  static constexpr std::size_t MaxLineBytes = 512;  // without the line break
+  static constexpr std::size_t MaxLineBytes = 512;          // without the line break
   static constexpr std::size_t MaxReadPerPoll = 64 * 1024;  // a flood is spread over frames
 
   // `arguments` follow the program's own name in its argv (the command line gives none).
@@ -49,7 +49,7 @@ class ExecHost : public HostBackend {
   pid_t child = -1;
   int toHost = -1;
   int fromHost = -1;
-  std::string partial;  // the line being read
+  std::string partial;    // the line being read
   bool overlong = false;  // the line being read is too long and is skipped to its end
   std::array<char, 4096> buffer{};
 };
