@@ -24,15 +24,28 @@ void BreakPanel::SetParts(platform::SceneObject* panelObject, platform::ui::Text
 
 platform::BreakHost* BreakPanel::Host() const { return platform::Host::Of(GetEngine()).Break(); }
 
-void BreakPanel::Start() {
+void BreakPanel::OnEnable() {
+  // Shown only while a break is open, also after being switched off in the middle of one.
   if (platform::SceneObject* p = panel.Get()) p->SetActive(false);
+}
+
+void BreakPanel::Start() {
+  if (platform::SceneObject* p = panel.Get(); p && !isOpen) p->SetActive(false);
   subscribed = Host();
   if (subscribed)
     openedToken = subscribed->BreakOpened.Subscribe([this](const std::string& key) { OnBreakOpened(key); });
 }
 
+void BreakPanel::OnDisable() {
+  // A break left open would refuse every later request: switched off, the panel cancels it.
+  if (!isOpen) return;
+  isOpen = false;
+  if (platform::ui::Button* close = closeButton.Get()) close->OnClick().Unsubscribe(closeToken);
+  closeToken = {};
+  if (subscribed && subscribed == Host()) subscribed->Cancel();
+}
+
 void BreakPanel::OnDestroy() {
-  Hide();
   // The host may have dropped its back end since; only the one subscribed to gets its token back.
   if (subscribed && subscribed == Host()) subscribed->BreakOpened.Unsubscribe(openedToken);
   subscribed = nullptr;

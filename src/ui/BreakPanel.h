@@ -48,8 +48,10 @@ class BreakPanel : public platform::Component {
   // The player's early close: the break is cancelled and nothing is paid.
   void Close();
 
+  void OnEnable() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -86,6 +86,20 @@ TEST_F(BreakPanelTest, ClosingEarlyPaysNothingAndTheNextBreakCanStillPay) {
   EXPECT_EQ(paid, std::vector<std::string>{"SpeedBtn"});
 }
 
+TEST_F(BreakPanelTest, APanelSwitchedOffCancelsItsBreakSoLaterOnesStillOpen) {
+  Request("SpeedBtn");
+  panel->Object().SetActive(false);
+  world.RunFor(BreakSeconds * 2);
+  EXPECT_TRUE(paid.empty());
+  panel->Object().SetActive(true);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_FALSE(screen->ActiveSelf());
+  Request("IncomeBtn");
+  EXPECT_EQ(reward->GetText(), "RewardIncomeBtn");
+  world.RunFor(BreakSeconds + 0.5);
+  EXPECT_EQ(paid, std::vector<std::string>{"IncomeBtn"});
+}
+
 TEST_F(BreakPanelTest, ASecondRequestWhileOpenIsRefused) {
   Request("SpeedBtn");
   world.RunFor(1);
