@@ -106,6 +106,20 @@ DesignerAction ParseDesignerAction(const ValueOptions& options, const std::strin
   options.RefuseValue("--designer", text);
 }
 
+void ParseHost(const ValueOptions& options, const std::string& text, CommandLine& result) {
+  constexpr std::string_view exec = "exec:";
+  if (text == "none") {
+    result.host = HostMode::None;
+  } else if (text == "break") {
+    result.host = HostMode::Break;
+  } else if (text.starts_with(exec) && text.size() > exec.size()) {
+    result.host = HostMode::Exec;
+    result.hostProgram = text.substr(exec.size());
+  } else {
+    options.RefuseValue("--host", text);
+  }
+}
+
 std::filesystem::path ExistingDirectory(const ValueOptions& options, std::string_view flag, const std::string& text) {
   std::error_code ec;
   if (!std::filesystem::is_directory(text, ec)) options.RefuseValue(flag, text);
@@ -131,7 +145,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
 
   CommandLine result;
   std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, audioOut, designer, autoplayLog,
-      plot;
+      plot, host;
   ValueOptions values(cli);
   cli.add_flag("--headless", result.headless, "Run without a window");
   values.Add("--seconds", seconds, "N", "a number of seconds",
@@ -162,6 +176,10 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
              "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
              "or erase-progress");
   cli.add_flag("--yes", result.yes, "Do not ask before erase-progress");
+  values.Add("--host", host, "MODE", "none, break or exec:PROGRAM",
+             "What answers the game's host messages: none (rewarded items never pay), break (a short break "
+             "stands in for each rewarded video) or exec:PROGRAM (an external program, started without a "
+             "shell, speaking one line per message; see README). Default: break in the window, none headless");
 
   Parsed parsed;
   try {
@@ -187,6 +205,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
       if (result.plot) throw BadValue{"--plot needs --autoplay"};
     }
     if (cli.count("--designer")) result.designer = ParseDesignerAction(values, designer);
+    if (cli.count("--host")) ParseHost(values, host, result);
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     parsed.exitCode = cli.exit(e, out, err);

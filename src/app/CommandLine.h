@@ -12,6 +12,10 @@ namespace app {
 // and exit without running the game.
 enum class DesignerAction { AddMoney, SetLevel, EraseProgress };
 
+// What stands where the game's host application would be: nothing, the desktop's rewarded
+// break, or an external program spoken to over its standard input and output.
+enum class HostMode { None, Break, Exec };
+
 // What the player asked for on the command line, checked: every value here is usable.
 struct CommandLine {
   bool headless = false;
@@ -28,7 +32,9 @@ struct CommandLine {
   std::optional<std::filesystem::path> autoplayLog;  // CSV of its purchases; in an existing directory
   std::optional<std::filesystem::path> plot;         // PNG of its graph; in an existing directory
   std::optional<DesignerAction> designer;
-  bool yes = false;  // no confirmation question for erase-progress
+  bool yes = false;                   // no confirmation question for erase-progress
+  std::optional<HostMode> host;       // none: the break in the window, no host headless
+  std::filesystem::path hostProgram;  // with HostMode::Exec: run as it is, never by a shell
 
   static constexpr double MaxSeconds = 1e9;
 

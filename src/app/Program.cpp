@@ -23,6 +23,9 @@
 #include "platform/audio/Vibration.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SettingsStore.h"
+#include "platform/host/BreakHost.h"
+#include "platform/host/ExecHost.h"
+#include "platform/host/Host.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/RenderSetup.h"
 #include "platform/render/RenderWorld.h"
@@ -125,6 +128,27 @@ bool ChooseAudio(platform::Engine& engine, const CommandLine& commandLine, bool 
   return true;
 }
 
+// The host is chosen before the scene loads, since the game asks for its host object as it starts.
+// A program that cannot be started is the game's to report; the run goes on without a host.
+void ChooseHost(platform::Engine& engine, const CommandLine& commandLine, bool window) {
+  const HostMode mode = commandLine.host.value_or(window ? HostMode::Break : HostMode::None);
+  platform::Host& host = platform::Host::Of(engine);
+  switch (mode) {
+    case HostMode::None:
+      host.SetBackend(nullptr);
+      Log::Info("host: none (rewarded items are never paid)");
+      break;
+    case HostMode::Break:
+      host.SetBackend(std::make_unique<platform::BreakHost>());
+      Log::Info("host: a short break stands in for each rewarded video");
+      break;
+    case HostMode::Exec:
+      host.SetBackend(std::make_unique<platform::ExecHost>(commandLine.hostProgram));
+      Log::Info("host: the program {}", Log::Printable(commandLine.hostProgram.string()));
+      break;
+  }
+}
+
 int Run(const CommandLine& commandLine, const char* argv0) {
   // A closed pipe on stdout (oreworks | head) must not kill the game before it commits.
   std::signal(SIGPIPE, SIG_IGN);
@@ -191,6 +215,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   // The sound's back end is chosen before anything can play.
   platform::OpenAlBackend* audioOut = nullptr;
   if (playing && !ChooseAudio(engine, commandLine, view.GetWindow() != nullptr, audioOut)) return Failure;
+  if (playing) ChooseHost(engine, commandLine, view.GetWindow() != nullptr);
 
   // Designer data is checked whole before anything runs; every problem gets its own line.
   try {

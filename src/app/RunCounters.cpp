@@ -31,6 +31,8 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(BarsSold), [&play] { return Value{play.barsSold}; });
   stats.Add(std::string(RarePiecesSold), [&play] { return Value{play.rarePiecesSold}; });
   stats.Add(std::string(LineSuspendedSeconds), [&play] { return Value{play.lineSuspendedSeconds}; });
+  stats.Add(std::string(HostMessages), [&play] { return Value{play.hostMessages}; });
+  stats.Add(std::string(RewardsGranted), [&play] { return Value{play.rewardsGranted}; });
 }
 
 }  // namespace app

@@ -19,6 +19,8 @@ struct PlayCounters {
   std::int64_t barsSold = 0;        // bars sold at the end of the last belt (also in piecesSold)
   std::int64_t rarePiecesSold = 0;  // rare ore sold at the end of a belt (also in piecesSold)
   double lineSuspendedSeconds = 0;  // game time the line stood paused by a full buffer
+  std::int64_t hostMessages = 0;    // messages handed to a present host
+  std::int64_t rewardsGranted = 0;  // reward actions run on the host's answers
 
   static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }
 };

@@ -32,6 +32,8 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(Log::Level level) {
   switch (level) {
+    case Log::Level::Debug:
+      return spdlog::level::debug;
     case Log::Level::Info:
       return spdlog::level::info;
     case Log::Level::Warning:
@@ -73,6 +75,19 @@ void Log::SetMinimumLevel(Level level) {
 void Log::SetObserver(std::function<void(Level, std::string_view)> observer) { State().observer = std::move(observer); }
 
 void Log::Flush() { State().logger->flush(); }
+
+std::string Log::Printable(std::string_view text, std::size_t maxShown) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < maxShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\')
+      out += fmt::format("\\x{:02x}", c);
+    else
+      out += static_cast<char>(c);
+  }
+  if (text.size() > maxShown) out += "...";
+  return out;
+}
 
 void Log::Write(Level level, std::string_view line) {
   LogState& s = State();

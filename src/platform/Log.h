@@ -4,15 +4,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
 
-// The engine log: information, warning and error lines to stderr and to a log file.
+// The engine log: debug, information, warning and error lines to stderr and to a log file.
+// Debug lines are only written when the minimum level asks for them.
 // Formatting uses fmt's "{}" / "{0}" placeholders and allocates nothing for short lines.
 class Log {
  public:
-  enum class Level { Info, Warning, Error };
+  enum class Level { Info, Warning, Error, Debug };
 
   // Sets up stderr and, when logDir is not empty, a rotating file oreworks.log in it.
   // Until called, lines go to stderr only. Returns false (and says why on stderr) if the
@@ -24,6 +26,14 @@ class Log {
   static void Flush();
 
   static void Write(Level level, std::string_view line);
+  // Text from outside as it may go into a log line: no byte of it can start a new line or fake
+  // one (control and non-ASCII bytes and backslashes as \xNN), cut after maxShown bytes.
+  static std::string Printable(std::string_view text, std::size_t maxShown = 200);
+
+  template <typename... Args>
+  static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+    Format(Level::Debug, f, std::forward<Args>(args)...);
+  }
 
   template <typename... Args>
   static void Info(fmt::format_string<Args...> f, Args&&... args) {

@@ -49,21 +49,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The address as it may go into a log line: no byte of it can start a new line or fake one.
-std::string Printable(std::string_view address) {
-  constexpr std::size_t MaxShown = 200;
-  std::string out;
-  for (std::size_t i = 0; i < address.size() && i < MaxShown; ++i) {
-    const auto c = static_cast<unsigned char>(address[i]);
-    if (c < 0x20 || c >= 0x7f || c == '\\')
-      out += fmt::format("\\x{:02x}", c);
-    else
-      out += static_cast<char>(c);
-  }
-  if (address.size() > MaxShown) out += "...";
-  return out;
-}
-
 bool Spawn(OpenerState& state, const std::string& address) {
   std::string program = state.program;
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
@@ -84,7 +69,7 @@ bool Spawn(OpenerState& state, const std::string& address) {
   const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
-    Log::Error("OpenAddress: could not start {}: {}", Printable(program), std::strerror(error));
+    Log::Error("OpenAddress: could not start {}: {}", Log::Printable(program), std::strerror(error));
     return false;
   }
   state.running.push_back(pid);
@@ -116,7 +101,7 @@ std::string_view OpenAddress::Refusal(std::string_view address) {
 bool OpenAddress::Open(std::string_view address) {
   Engine* engine = Engine::Current();
   if (!engine) {
-    Log::Error("OpenAddress: no engine runs; \"{}\" not opened", Printable(address));
+    Log::Error("OpenAddress: no engine runs; \"{}\" not opened", Log::Printable(address));
     return false;
   }
   return Open(*engine, address);
@@ -124,7 +109,7 @@ bool OpenAddress::Open(std::string_view address) {
 
 bool OpenAddress::Open(Engine& engine, std::string_view address) {
   if (const std::string_view why = Refusal(address); !why.empty()) {
-    Log::Error("OpenAddress: refused \"{}\": {}", Printable(address), why);
+    Log::Error("OpenAddress: refused \"{}\": {}", Log::Printable(address), why);
     return false;
   }
   OpenerState& state = engine.State<OpenerState>();

@@ -8,6 +8,12 @@
 #include "core/MoneyManager.h"
 #include "core/Preloader.h"
 #include "core/RateWindow.h"
+#include "host/AndroidAdHelper.h"
+#include "host/LoadScene.h"
+#include "host/MoveCameraAds.h"
+#include "host/ObjectsEnablerOnAwake.h"
+#include "host/ReciveAndroidMsgUtil.h"
+#include "host/SendMsgAndroidUtil.h"
 #include "pieces/BordersController.h"
 #include "pieces/FunnelController.h"
 #include "pieces/Piece.h"
@@ -88,6 +94,7 @@
 #include "ui/BottomList/SmelterButton.h"
 #include "ui/BottomList/TabController.h"
 #include "ui/BottomList/UpgradeButton.h"
+#include "ui/BreakPanel.h"
 #include "ui/BufferFullWarning.h"
 #include "ui/MoneyController.h"
 
@@ -197,6 +204,13 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::Preloader>();
   registry.AddComponent<Game::Audio::SoundManager>();
   registry.AddComponent<Game::Audio::AudioSourceListener>();
+  registry.AddComponent<SendMsgAndroidUtil>();
+  registry.AddComponent<ReciveAndroidMsgUtil>();
+  registry.AddComponent<LoadScene>();
+  registry.AddComponent<MoveCameraAds>();
+  registry.AddComponent<ObjectsEnablerOnAwake>();
+  registry.AddComponent<Game::Advertisement::AndroidAdHelper>();
+  registry.AddComponent<UI::BreakPanel>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();

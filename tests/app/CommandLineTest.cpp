@@ -48,6 +48,7 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
       {{"--autoplay", "--autoplay-log"}, "--autoplay-log needs a file name"},
       {{"--autoplay", "--plot"}, "--plot needs a file name"},
       {{"--designer"}, "--designer needs add-money, set-level or erase-progress"},
+      {{"--host"}, "--host needs none, break or exec:PROGRAM"},
       // A value that cannot be used.
       {{"--seconds", "abc"}, "--seconds needs a number of seconds, got \"abc\""},
       {{"--seconds", "2s"}, "--seconds needs a number of seconds, got \"2s\""},
@@ -80,6 +81,9 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
       {{"--audio-out", "/no/such/oreworks/folder/run.wav"},
        "--audio-out needs a file in an existing folder, got \"/no/such/oreworks/folder/run.wav\""},
       {{"--designer", "fly"}, "--designer needs add-money, set-level or erase-progress, got \"fly\""},
+      {{"--host", "android"}, "--host needs none, break or exec:PROGRAM, got \"android\""},
+      {{"--host", "exec:"}, "--host needs none, break or exec:PROGRAM, got \"exec:\""},
+      {{"--host", "Break"}, "--host needs none, break or exec:PROGRAM, got \"Break\""},
       {{"--plot", "graph.png"}, "--plot needs --autoplay"},
       {{"--autoplay-log", "log.csv"}, "--autoplay-log needs --autoplay"},
       // Options and words that do not belong.
@@ -132,6 +136,29 @@ TEST(CommandLine, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_FALSE(c.resetProgress);
   EXPECT_FALSE(c.statsJson);
   EXPECT_FALSE(c.audioOut);
+  EXPECT_FALSE(c.host);
+}
+
+TEST(CommandLine, HostModes) {
+  struct Case {
+    std::string value;
+    app::HostMode mode;
+    std::string program;
+  };
+  const Case cases[] = {
+      {"none", app::HostMode::None, ""},
+      {"break", app::HostMode::Break, ""},
+      {"exec:/opt/host/run", app::HostMode::Exec, "/opt/host/run"},
+      // The program is a path as it is: spaces and shell characters are part of it.
+      {"exec:./my host;rm -rf x", app::HostMode::Exec, "./my host;rm -rf x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const CommandLine::Parsed parsed = Parse({"--host", c.value});
+    ASSERT_TRUE(parsed.commandLine) << parsed.error;
+    EXPECT_EQ(parsed.commandLine->host, c.mode);
+    EXPECT_EQ(parsed.commandLine->hostProgram, std::filesystem::path(c.program));
+  }
 }
 
 TEST(CommandLine, VersionAndHelpExitZero) {

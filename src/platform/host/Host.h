@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Engine.h"
 #include "platform/Event.h"
 
 #include <memory>
@@ -9,7 +10,6 @@
 
 namespace platform {
 
-class Engine;
 class BreakHost;
 
 // A call of the host on a scene object's method by name, with one text argument, as the engine
@@ -34,9 +34,14 @@ class HostBackend {
 
 // The engine's host: none by default (every message is dropped and no call ever comes), else the
 // back end the program chose (--host). Its calls are raised from the frame's input phase.
-class Host {
+class Host : public EngineService {
  public:
   static Host& Of(Engine& engine);
+
+  Host() = default;
+  ~Host() override;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
 
   // Replaces the back end before the game first asks for its host object; null: no host.
   void SetBackend(std::unique_ptr<HostBackend> backend);
@@ -55,8 +60,10 @@ class Host {
 
   // The engine's input phase.
   void Pump();
+  void PumpInput() override { Pump(); }
 
  private:
+  Engine* engine = nullptr;
   std::unique_ptr<HostBackend> backend;
   bool started = false;
   std::string startError;

@@ -1,0 +1,6 @@
+#include "host/ObjectsEnablerOnAwake.h"
+
+void ObjectsEnablerOnAwake::Awake() {
+  for (auto& handle : objectsToEnableOnAwake)
+    if (platform::SceneObject* object = handle.Get()) object->SetActive(true);
+}
