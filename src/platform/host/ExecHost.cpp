@@ -188,14 +188,26 @@ void ExecHost::Invoke(std::string_view message) {
     Gone("it stopped reading its input");
     return;
   }
-  Gone(std::string("its input is closed (") + std::strerror(errno) + ")");
+  const std::string why = std::string("its input is closed (") + std::strerror(errno) + ")";
+  // A host that has ended may have answered before it went: those answers were earned.
+  Read(pending);
+  Gone(why);
 }
 
 void ExecHost::Poll(std::vector<HostCall>& calls) {
+  if (!pending.empty()) {
+    for (HostCall& call : pending) calls.push_back(std::move(call));
+    pending.clear();
+  }
   if (fromHost < 0) {
     if (child > 0) Reap(false);
     return;
   }
+  Read(calls);
+}
+
+void ExecHost::Read(std::vector<HostCall>& calls) {
+  if (fromHost < 0) return;
   std::size_t total = 0;
   while (total < MaxReadPerPoll) {
     const ssize_t got = ::read(fromHost, buffer.data(), buffer.size());
@@ -258,6 +270,7 @@ void ExecHost::Line(std::string_view line, std::vector<HostCall>& calls) {
 }
 
 void ExecHost::Gone(std::string_view why) {
+  if (toHost < 0 && fromHost < 0) return;  // said once already
   Log::Warning("host: {} is gone, {}; the game goes on without a host", Log::Printable(program.string()), why);
   Close(toHost);
   Close(fromHost);

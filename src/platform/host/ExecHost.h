@@ -35,11 +35,14 @@ class ExecHost : public HostBackend {
 
   // False once the host is gone (closed its pipes, died or stopped reading).
   bool Connected() const { return toHost >= 0; }
+  // The program's process while it is not reaped yet, else -1.
+  pid_t ProcessId() const { return child; }
 
   // The methods a host may call: the receiver's two and the advertising relay's callbacks.
   static bool KnownMethod(std::string_view method);
 
  private:
+  void Read(std::vector<HostCall>& calls);
   void Line(std::string_view line, std::vector<HostCall>& calls);
   void Gone(std::string_view why);
   void Reap(bool wait);
@@ -49,8 +52,9 @@ class ExecHost : public HostBackend {
   pid_t child = -1;
   int toHost = -1;
   int fromHost = -1;
-  std::string partial;    // the line being read
-  bool overlong = false;  // the line being read is too long and is skipped to its end
+  std::vector<HostCall> pending;  // read while a failed write found the host gone
+  std::string partial;            // the line being read
+  bool overlong = false;          // the line being read is too long and is skipped to its end
   std::array<char, 4096> buffer{};
 };
 

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -122,6 +127,46 @@ TEST(ExecHost, AHostThatExitsMidGameIsLoggedOnceAndThenDropped) {
   EXPECT_EQ(w.calls[0].argument, "RewardBoostBtn");
   EXPECT_EQ(log.Count("is gone"), 1);
   EXPECT_TRUE(w.host.Present()) << "the host object stays; its messages are dropped";
+}
+
+// A process that has exited and waits to be reaped.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+TEST(ExecHost, AnAnswerWrittenBeforeTheHostEndedIsPaidEvenIfAWriteFindsItGoneFirst) {
+  LogCapture log;
+  ExecWorld w("answer 1;exit 0");
+  ASSERT_TRUE(w.host.Present());
+  const pid_t pid = w.exec->ProcessId();
+  w.host.Invoke("RewardBoostBtn");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Ended(pid) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(Ended(pid));
+  w.host.Invoke("OpenSetttingPanel");  // finds the pipe closed before the answer is read
+  EXPECT_FALSE(w.exec->Connected());
+  w.world.Step(3);
+  ASSERT_EQ(w.calls.size(), 1u);
+  EXPECT_EQ(w.calls[0].argument, "RewardBoostBtn");
+  EXPECT_EQ(log.Count("is gone"), 1);
+}
+
+TEST(ExecHost, TheProgramIsReapedWhenTheGameEnds) {
+  pid_t pid = -1;
+  {
+    ExecWorld w("answer");
+    ASSERT_TRUE(w.host.Present());
+    pid = w.exec->ProcessId();
+    ASSERT_GT(pid, 0);
+  }
+  int status = 0;
+  errno = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), -1) << "left as a zombie";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(ExecHost, AHostThatStopsReadingNeverBlocksTheGame) {
