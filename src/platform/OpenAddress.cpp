@@ -1,5 +1,6 @@
 #include "platform/OpenAddress.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -53,17 +54,8 @@ bool Spawn(OpenerState& state, const std::string& address) {
   std::string program = state.program;
   char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
 
-  // The child starts with no blocked signals and the default SIGPIPE, whatever the game set.
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  InitChildAttributes(attributes);
 
   pid_t pid = 0;
   const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);

@@ -1,5 +1,6 @@
 #include "platform/host/ExecHost.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/Log.h"
 
 #include <fcntl.h>
@@ -131,17 +132,8 @@ bool ExecHost::Start(std::string& error) {
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   // Nothing else of the game's (the progress file, the log) reaches the host; stderr stays shared.
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  // The child gets the default SIGPIPE and no blocked signals, whatever the game set.
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  InitChildAttributes(attributes);
 
   // The program is a path run as it is: no shell, no search of PATH.
   std::string name = path;
