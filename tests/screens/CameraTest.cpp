@@ -16,6 +16,7 @@
 #include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
 #include "support/DesignerDataHelpers.h"
+#include "support/ScreenStrip.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +62,10 @@ class CameraTest : public ::testing::Test {
  protected:
   CameraTest() : settings(Read<CameraSettings>(SettingsJson)), upgrades(Read<UpgradeSettings>(UpgradesJson)) {
     platform::Engine& engine = world.Engine();
-    platform::SceneObject& root = engine.CreateObject("GameScreens");
-    root.SetActive(false);
-    manager = &root.AddComponent<GameScreensManager>();
-    const float widths[] = {10, 2, 10};
-    std::vector<GameScreenSetting> list;
-    for (int i = 0; i < 3; ++i) {
-      auto& screen = engine.CreateObject("Screen" + std::to_string(i), &root).AddComponent<GameScreenController>();
-      screen.Configure(nullptr, i == 1 ? "Game Screen Intermediate" : "Screen", i);
-      screens.push_back(&screen);
-      list.emplace_back(&screen, false, false, widths[i], 8, i != 1);
-    }
-    manager->SetGameScreens(std::move(list));
+    testing_support::ScreenStrip strip(engine);
+    platform::SceneObject& root = *strip.root;
+    manager = strip.manager;
+    screens = strip.screens;
 
     touch = &engine.CreateObject("TouchArea").AddComponent<TouchArea>();
     cameraObject = &engine.CreateObject("Main Camera");

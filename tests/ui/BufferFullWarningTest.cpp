@@ -12,10 +12,10 @@
 #include "screens/CameraController.h"
 #include "screens/CameraSettings.h"
 #include "screens/GameScreenController.h"
-#include "screens/GameScreenSetting.h"
 #include "screens/GameScreensManager.h"
 #include "screens/TouchArea.h"
 #include "support/DesignerDataHelpers.h"
+#include "support/ScreenStrip.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,6 @@ namespace {
 
 using Game::Camera::CameraController;
 using Game::GameScreen::GameScreenController;
-using Game::GameScreen::GameScreenSetting;
 using Game::GameScreen::GameScreensManager;
 using UI::BufferFullWarning;
 
@@ -62,18 +61,10 @@ class BufferFullWarningTest : public ::testing::Test {
     {"upgradeType": "SmeltersUnlock", "upgrades": [{"level": 0, "priceOfLevelUp": 1000,
           "value": 0}, {"level": 1, "priceOfLevelUp": 0, "value": 1}]}]})")) {
     platform::Engine& engine = world.Engine();
-    platform::SceneObject& root = engine.CreateObject("GameScreens");
-    root.SetActive(false);
-    manager = &root.AddComponent<GameScreensManager>();
-    const float widths[] = {10, 2, 10};
-    std::vector<GameScreenSetting> list;
-    for (int i = 0; i < 3; ++i) {
-      auto& screen = engine.CreateObject("Screen" + std::to_string(i), &root).AddComponent<GameScreenController>();
-      screen.Configure(nullptr, i == 1 ? "Game Screen Intermediate" : "Screen", i);
-      screens.push_back(&screen);
-      list.emplace_back(&screen, false, false, widths[i], 8, i != 1);
-    }
-    manager->SetGameScreens(std::move(list));
+    testing_support::ScreenStrip strip(engine);
+    platform::SceneObject& root = *strip.root;
+    manager = strip.manager;
+    screens = strip.screens;
     touch = &engine.CreateObject("TouchArea").AddComponent<Game::GameScreen::TouchArea>();
     platform::SceneObject& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.SetActive(false);
