@@ -153,14 +153,20 @@ std::string Autoplay::ItemName(const ListItem& item) const {
   return std::string(item.Name());
 }
 
-std::vector<double> Autoplay::PurchaseWaits() const {
-  std::vector<double> waits;
+std::vector<Autoplay::Wait> Autoplay::Waits(Kind kind) const {
+  std::vector<Wait> waits;
   double last = startSeconds;
   for (const Record& record : records) {
-    if (record.kind != Kind::Purchase) continue;
-    waits.push_back(record.gameSeconds - last);
+    if (record.kind != kind) continue;
+    waits.push_back({record.gameSeconds, record.gameSeconds - last});
     last = record.gameSeconds;
   }
+  return waits;
+}
+
+std::vector<double> Autoplay::PurchaseWaits() const {
+  std::vector<double> waits;
+  for (const Wait& wait : Waits(Kind::Purchase)) waits.push_back(wait.seconds);
   return waits;
 }
 

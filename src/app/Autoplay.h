@@ -29,6 +29,11 @@ namespace app {
 class Autoplay final : public platform::EngineService {
  public:
   enum class Kind { Purchase, LevelUp, LockedAffordable };
+  // One wait: the record that ended it and how long it came after its predecessor.
+  struct Wait {
+    double gameSeconds = 0;
+    double seconds = 0;
+  };
   struct Record {
     double gameSeconds = 0;
     Kind kind = Kind::Purchase;
@@ -52,6 +57,8 @@ class Autoplay final : public platform::EngineService {
   double StartSeconds() const { return startSeconds; }
   // Seconds from each purchase's predecessor (the start, for the first) to it, in order.
   std::vector<double> PurchaseWaits() const;
+  // The waits before each record of one kind (from the start, for the first), in order.
+  std::vector<Wait> Waits(Kind kind) const;
 
   // The header and one line per record.
   std::string Csv() const;

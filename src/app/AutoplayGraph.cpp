@@ -22,7 +22,8 @@ using platform::Vertex;
 constexpr Rgba8 Panel{18, 20, 26, 235};
 constexpr Rgba8 Axis{210, 214, 222, 255};
 constexpr Rgba8 Grid{70, 76, 90, 255};
-constexpr Rgba8 Line{255, 168, 48, 255};
+constexpr Rgba8 PurchaseLine{255, 168, 48, 255};
+constexpr Rgba8 LevelLine{96, 186, 255, 255};
 constexpr Rgba8 Label{235, 238, 244, 255};
 
 void Quad(RenderBackend& backend, platform::TextureId texture, float x0, float y0, float x1, float y1, Rgba8 color) {
@@ -78,7 +79,11 @@ std::vector<double> AutoplayGraph::Ticks(double top, int count) {
   return ticks;
 }
 
-void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& rect, const std::vector<double>& waits) {
+AutoplayGraph::Data AutoplayGraph::Of(const Autoplay& autoplay) {
+  return {autoplay.Waits(Autoplay::Kind::Purchase), autoplay.Waits(Autoplay::Kind::LevelUp), autoplay.StartSeconds()};
+}
+
+void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& rect, const Data& data) {
   const float w = static_cast<float>(rect.width), h = static_cast<float>(rect.height);
   if (w < 40 || h < 40) return;
   Quad(backend, 0, rect.x, rect.y, rect.x + w, rect.y + h, Panel);
@@ -86,13 +91,18 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   const int textSize = std::clamp(static_cast<int>(h * 0.045f), 10, 26);
   const float left = rect.x + std::max(w * 0.11f, textSize * 3.6f);
   const float right = rect.x + w - std::max(w * 0.04f, 12.0f);
-  const float top = rect.y + textSize * 4.4f;
+  const float top = rect.y + textSize * 5.6f;
   const float bottom = rect.y + h - textSize * 4.0f;
   if (right - left < 20 || bottom - top < 20) return;
 
-  double longest = 0;
-  for (double wait : waits) longest = std::max(longest, wait);
-  const std::vector<double> xTicks = Ticks(std::max<double>(static_cast<double>(waits.size()), 1), 6);
+  double longest = 0, lastMinute = 0, longestPurchase = 0, longestLevelUp = 0;
+  for (const Autoplay::Wait& wait : data.purchases) longestPurchase = std::max(longestPurchase, wait.seconds);
+  for (const Autoplay::Wait& wait : data.levelUps) longestLevelUp = std::max(longestLevelUp, wait.seconds);
+  longest = std::max(longestPurchase, longestLevelUp);
+  const auto Minute = [&](const Autoplay::Wait& wait) { return (wait.gameSeconds - data.startSeconds) / 60; };
+  for (const auto* series : {&data.purchases, &data.levelUps})
+    if (!series->empty()) lastMinute = std::max(lastMinute, Minute(series->back()));
+  const std::vector<double> xTicks = Ticks(std::max(lastMinute, 1.0), 6);
   const std::vector<double> yTicks = Ticks(longest > 0 ? longest : 1, 5);
   const double xMax = xTicks.back(), yMax = yTicks.back();
   const auto X = [&](double v) { return static_cast<float>(left + (right - left) * v / xMax); };
@@ -110,21 +120,35 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   Segment(backend, left, bottom, left, top, 2, Axis);
 
   const float dot = std::max(2.0f, textSize * 0.22f);
-  for (std::size_t i = 0; i < waits.size(); ++i) {
-    const float x = X(static_cast<double>(i + 1)), y = Y(waits[i]);
-    if (i > 0) Segment(backend, X(static_cast<double>(i)), Y(waits[i - 1]), x, y, 2, Line);
-    if (waits.size() <= 400) Quad(backend, 0, x - dot, y - dot, x + dot, y + dot, Line);
-  }
+  const auto Plot = [&](const std::vector<Autoplay::Wait>& waits, Rgba8 color, float size) {
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+      const float x = X(Minute(waits[i])), y = Y(waits[i].seconds);
+      if (i > 0) Segment(backend, X(Minute(waits[i - 1])), Y(waits[i - 1].seconds), x, y, 2, color);
+      if (waits.size() <= 400) Quad(backend, 0, x - size, y - size, x + size, y + size, color);
+    }
+  };
+  Plot(data.purchases, PurchaseLine, dot);
+  Plot(data.levelUps, LevelLine, dot * 1.4f);
 
-  const std::string title = waits.empty()
+  const std::string title = data.purchases.empty() && data.levelUps.empty()
                                 ? std::string("Autoplay: no purchases yet")
-                                : fmt::format("Autoplay: {} purchases, longest wait {:.1f} s", waits.size(), longest);
+                                : fmt::format("Autoplay: {} purchases, {} level-ups in {:.0f} min",
+                                              data.purchases.size(), data.levelUps.size(), lastMinute);
   Text(backend, font, title, textSize + 4, rect.x + w / 2, rect.y + textSize * 0.4f, 0.5f, 0, Label);
-  Text(backend, font, "seconds since the previous purchase", textSize, left, top - textSize * 0.7f, 0, 1, Label);
-  Text(backend, font, "purchase number", textSize, (left + right) / 2, rect.y + h - textSize * 0.6f, 0.5f, 1, Label);
+  // The legend doubles as the figures a balancing run is read for.
+  const float legendY = rect.y + textSize * 2.2f;
+  const float swatch = textSize * 0.8f;
+  const auto Legend = [&](float x, Rgba8 color, const std::string& text) {
+    Quad(backend, 0, x, legendY + swatch * 0.2f, x + swatch, legendY + swatch * 1.2f, color);
+    Text(backend, font, text, textSize, x + swatch * 1.5f, legendY, 0, 0, Label);
+  };
+  Legend(left, PurchaseLine, fmt::format("purchase wait (longest {:.0f} s)", longestPurchase));
+  Legend((left + right) / 2, LevelLine, fmt::format("level-up wait (longest {:.0f} s)", longestLevelUp));
+  Text(backend, font, "seconds waited", textSize, left, top - textSize * 0.7f, 0, 1, Label);
+  Text(backend, font, "game minute", textSize, (left + right) / 2, rect.y + h - textSize * 0.6f, 0.5f, 1, Label);
 }
 
-std::string AutoplayGraph::WritePng(const std::filesystem::path& file, const std::vector<double>& waits,
+std::string AutoplayGraph::WritePng(const std::filesystem::path& file, const Data& data,
                                     const platform::FontOptions& fontOptions, platform::PixelSize size) {
   std::unique_ptr<platform::SoftwareBackend> backend;
   std::unique_ptr<Font> font;
@@ -135,7 +159,7 @@ std::string AutoplayGraph::WritePng(const std::filesystem::path& file, const std
     return e.what();
   }
   backend->BeginFrame({0, 0, 0, 1});
-  Draw(*backend, font.get(), PixelRect{0, 0, size.width, size.height}, waits);
+  Draw(*backend, font.get(), PixelRect{0, 0, size.width, size.height}, data);
   backend->EndFrame();
 
   std::filesystem::path temporary = file;

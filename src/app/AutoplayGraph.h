@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Autoplay.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderBackend.h"
 
@@ -9,16 +10,24 @@
 
 namespace app {
 
-// The automatic player's graph: the wait before each purchase (seconds since the one before)
-// against the purchase's number, with labelled axes and a few tick values.
+// The automatic player's graph: the wait before each purchase and before each level-up (seconds
+// since the one before) against the game minute it ended, two series on one time axis, with
+// labelled axes, a legend and a few tick values.
 class AutoplayGraph {
  public:
+  struct Data {
+    std::vector<Autoplay::Wait> purchases;
+    std::vector<Autoplay::Wait> levelUps;
+    double startSeconds = 0;  // the game time the player started at
+  };
+  static Data Of(const Autoplay& autoplay);
+
   // Draws a panel filling rect (output pixels). Without a font the texts are left out.
   static void Draw(platform::RenderBackend& backend, platform::Font* font, const platform::PixelRect& rect,
-                   const std::vector<double>& waits);
+                   const Data& data);
   // Draws the graph off screen and writes it as a PNG, whole or not at all. Returns an empty
   // string on success, else why not.
-  static std::string WritePng(const std::filesystem::path& file, const std::vector<double>& waits,
+  static std::string WritePng(const std::filesystem::path& file, const Data& data,
                               const platform::FontOptions& fontOptions, platform::PixelSize size = {960, 600});
 
   // Tick values from 0 to at least `top`: steps of 1, 2 or 5 times a power of ten, about `count`

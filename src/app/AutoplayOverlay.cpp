@@ -12,7 +12,7 @@ void AutoplayOverlay::DrawOverlay(platform::RenderBackend& backend, const platfo
   const int height = content.height * 2 / 5;
   const platform::PixelRect panel{content.x + margin, content.y + (content.height - height) / 2,
                                   content.width - 2 * margin, height};
-  AutoplayGraph::Draw(backend, font, panel, autoplay.PurchaseWaits());
+  AutoplayGraph::Draw(backend, font, panel, AutoplayGraph::Of(autoplay));
 }
 
 }  // namespace app

@@ -325,7 +325,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   if (autoplay && commandLine.plot) {
     platform::FontOptions fontOptions;
     if (!designerFont.empty()) fontOptions.path = assets / designerFont;
-    const std::string error = AutoplayGraph::WritePng(*commandLine.plot, autoplay->PurchaseWaits(), fontOptions);
+    const std::string error = AutoplayGraph::WritePng(*commandLine.plot, AutoplayGraph::Of(*autoplay), fontOptions);
     if (!error.empty()) {
       Log::Error("--plot: {}", error);
       exitCode = Failure;
