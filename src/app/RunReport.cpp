@@ -62,9 +62,10 @@ std::string RunReport::Amount(double amount) {
 }
 
 std::string RunReport::StatusLine(const RunStats& stats) {
-  return fmt::format("game {} s | frames {} | money {} | level {} | speed {}", Seconds(stats, RunCounters::GameSeconds),
-                     Text(stats, RunCounters::Frames), Text(stats, RunCounters::Money), Text(stats, RunCounters::Level),
-                     Speed(stats));
+  return fmt::format("game {} s | frames {} | money {} | level {} | experience {} | speed {}",
+                     Seconds(stats, RunCounters::GameSeconds), Text(stats, RunCounters::Frames),
+                     Text(stats, RunCounters::Money), Text(stats, RunCounters::Level),
+                     Text(stats, RunCounters::Experience), Speed(stats));
 }
 
 std::string RunReport::SummaryLine(const RunStats& stats) {

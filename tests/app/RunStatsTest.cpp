@@ -91,7 +91,7 @@ TEST(RunStats, AmountsPrintAsAPlayerReadsThemAndTheJsonKeepsThemWhole) {
   EXPECT_NE(summary.find("money 1.14K, gems -, level 3, experience 3.45K"), std::string::npos) << summary;
   EXPECT_NE(summary.find("fuel 2.13"), std::string::npos) << summary;
   const std::string status = app::RunReport::StatusLine(stats);
-  EXPECT_NE(status.find("money 1.14K | level 3"), std::string::npos) << status;
+  EXPECT_NE(status.find("money 1.14K | level 3 | experience 3.45K"), std::string::npos) << status;
   EXPECT_EQ(nlohmann::json::parse(stats.ToJson().dump())["money"].get<double>(), 1144.3293353319168);
 }
 
