@@ -1,0 +1,21 @@
+#include "app/Locale.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+platform::Language LocaleLanguage(const std::function<const char*(const char*)>& environment) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = environment(name);
+    if (!value || !*value) continue;
+    return std::string_view(value).starts_with("zh") ? platform::Language::System : platform::Language::English;
+  }
+  return platform::Language::English;
+}
+
+platform::Language LocaleLanguage() {
+  return LocaleLanguage([](const char* name) { return std::getenv(name); });
+}
+
+}  // namespace app
