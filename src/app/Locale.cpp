@@ -18,4 +18,9 @@ platform::Language LocaleLanguage() {
   return LocaleLanguage([](const char* name) { return std::getenv(name); });
 }
 
+platform::Language RunLanguage(std::optional<platform::Language> commandLine,
+                               std::optional<platform::Language> preferences, platform::Language locale) {
+  return commandLine.value_or(preferences.value_or(locale));
+}
+
 }  // namespace app

@@ -14,12 +14,12 @@
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
+#include "platform/DisplayMode.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/OpenAddress.h"
 #include "platform/Preferences.h"
-#include "platform/DisplayMode.h"
 #include "platform/Texts.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlBackend.h"
@@ -234,9 +234,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   }
   if (commandLine.designer) return RunDesignerAction(engine, *commandLine.designer, commandLine.yes);
 
-  // --lang for this run only, else the player's choice, else what the system's locale asks for.
   platform::Texts& texts = platform::Texts::Of(engine);
-  texts.SetLanguage(commandLine.lang ? *commandLine.lang : preferences.preferences.language.value_or(LocaleLanguage()));
+  texts.SetLanguage(RunLanguage(commandLine.lang, preferences.preferences.language, LocaleLanguage()));
   Log::Info("language: {}", platform::EnumName(texts.Current()));
   if (view.GetWindow()) platform::DisplayMode::Of(engine).ReportFullscreen(view.GetWindow()->Fullscreen());
 

@@ -50,13 +50,12 @@ std::size_t LineOfKey(std::string_view text, const std::string& key, int occurre
     at = text.find(token, at);
     if (at == std::string_view::npos) return 0;
     std::size_t after = at + token.size();
-    while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\r' ||
-                                   text[after] == '\n'))
+    while (after < text.size() &&
+           (text[after] == ' ' || text[after] == '\t' || text[after] == '\r' || text[after] == '\n'))
       ++after;
     if (after < text.size() && text[after] == ':' && ++seen == occurrence) break;
   }
-  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
-         1;
+  return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
 }
 
 std::string Where(std::size_t line) { return line ? fmt::format("line {}: ", line) : std::string(); }
@@ -169,7 +168,8 @@ Texts::Table Texts::ParseTable(std::string_view text, std::string_view display) 
         if (depth == 1 && event == Json::parse_event_t::key) {
           const std::string key = parsed.get<std::string>();
           if (const int n = ++seen[key]; n > 1)
-            twice.Add(display, "", fmt::format("{}\"{}\" is given twice; keep one", Where(LineOfKey(text, key, n)), key));
+            twice.Add(display, "",
+                      fmt::format("{}\"{}\" is given twice; keep one", Where(LineOfKey(text, key, n)), key));
         }
         return true;
       };
@@ -206,7 +206,8 @@ Texts::Table Texts::ParseTable(std::string_view text, std::string_view display) 
     SplitPlaceholders(key, literals, keyIndices);
     bool bad = false;
     for (std::size_t i = 1; i + 1 < literals.size(); ++i) bad = bad || literals[i].empty();
-    if (bad) errors.Add(display, "", fmt::format("{}\"{}\": two placeholders side by side cannot be told apart", where, key));
+    if (bad)
+      errors.Add(display, "", fmt::format("{}\"{}\": two placeholders side by side cannot be told apart", where, key));
     if (!keyIndices.empty() && std::all_of(literals.begin(), literals.end(), [](const std::string& l) {
           return l.find_first_not_of(' ') == std::string::npos;
         })) {
@@ -215,7 +216,8 @@ Texts::Table Texts::ParseTable(std::string_view text, std::string_view display) 
     }
     for (const int index : valueIndices) {
       if (std::find(keyIndices.begin(), keyIndices.end(), index) == keyIndices.end()) {
-        errors.Add(display, "", fmt::format("{}\"{}\": the translation uses {{{}}}, which the text has not", where, key, index));
+        errors.Add(display, "",
+                   fmt::format("{}\"{}\": the translation uses {{{}}}, which the text has not", where, key, index));
         bad = true;
         break;
       }

@@ -19,6 +19,7 @@
 #include "pieces/Piece.h"
 #include "pieces/PieceSettings.h"
 #include "pieces/PiecesController.h"
+#include "platform/Texts.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/DataError.h"
@@ -39,7 +40,6 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/Texts.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/UiComponents.h"
 #include "press/BgFlashMaker.h"
@@ -96,12 +96,12 @@
 #include "ui/BottomList/TabController.h"
 #include "ui/BottomList/UpgradeButton.h"
 #include "ui/BreakPanel.h"
+#include "ui/BufferFullWarning.h"
 #include "ui/ButtonSpriteSwapper.h"
 #include "ui/FullscreenToggle.h"
 #include "ui/LanguageToggle.h"
-#include "ui/OptionsPopUpMenu.h"
-#include "ui/BufferFullWarning.h"
 #include "ui/MoneyController.h"
+#include "ui/OptionsPopUpMenu.h"
 
 #include <fmt/format.h>
 

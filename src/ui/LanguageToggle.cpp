@@ -16,6 +16,8 @@ platform::EventToken LanguageToggle::Watch() {
   return platform::Texts::Of(GetEngine()).Changed.Subscribe([this](platform::Language) { Follow(); });
 }
 
-void LanguageToggle::Unwatch(platform::EventToken& token) { platform::Texts::Of(GetEngine()).Changed.Unsubscribe(token); }
+void LanguageToggle::Unwatch(platform::EventToken& token) {
+  platform::Texts::Of(GetEngine()).Changed.Unsubscribe(token);
+}
 
 }  // namespace UI

@@ -103,12 +103,12 @@ void OptionsPopUpMenu::Unfold() {
       object.GetTransform().SetLocalPosition(target);
       object.GetTransform().SetLocalScale({0, 0, 0});
       const float time = animationTimeOn;
-      StartCoroutine(Utilities::CoroutineUtils::Delay(
-          animationTimeOn * static_cast<float>(i) * ScaleStagger,
-          [handle = platform::Handle<platform::SceneObject>(&object), time] {
-            if (platform::SceneObject* target = handle.Get())
-              Utilities::TransformUtils::MoveScale(*target, {1, 1, 1}, time);
-          }));
+      StartCoroutine(
+          Utilities::CoroutineUtils::Delay(animationTimeOn * static_cast<float>(i) * ScaleStagger,
+                                           [handle = platform::Handle<platform::SceneObject>(&object), time] {
+                                             if (platform::SceneObject* target = handle.Get())
+                                               Utilities::TransformUtils::MoveScale(*target, {1, 1, 1}, time);
+                                           }));
     }
   }
 }

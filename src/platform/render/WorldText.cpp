@@ -1,9 +1,9 @@
 #include "platform/render/WorldText.h"
 
+#include "platform/Texts.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/Texts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 namespace platform {
 
 // Text in the world at its object's position: UTF-8, fontSize world units per em (times the
-// object's scale), in the render world's font, in the engine's language (Texts). Rasterised at the camera's pixel scale and
-// cached by the font, so an unchanged text is not rebuilt.
+// object's scale), in the render world's font, in the engine's language (Texts). Rasterised at the camera's pixel scale
+// and cached by the font, so an unchanged text is not rebuilt.
 class WorldText : public Drawable {
  public:
   static constexpr std::string_view TypeName = "WorldText";

@@ -184,8 +184,8 @@ Text::Placement Text::Place(Font& font, const platform::Rect& r, float rasterSca
   if (pixels < 1) return p;
   p.unitsPerPixel = fontSize / static_cast<float>(pixels);
   const float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? std::max(r.Width(), 0.0f) / p.unitsPerPixel : -1;
-  if (shownText != brokenText || pixels != brokenPixels || wrap != brokenWidth || horizontalOverflow != brokenOverflow ||
-      &font != brokenFont)
+  if (shownText != brokenText || pixels != brokenPixels || wrap != brokenWidth ||
+      horizontalOverflow != brokenOverflow || &font != brokenFont)
     BreakLines(font, pixels, wrap);
   if (lines.empty()) return p;
 
