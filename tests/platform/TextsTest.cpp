@@ -54,7 +54,7 @@ TEST_F(TextsTest, EnglishTranslatesWholeTextsAndTemplatesWithWhatTheirPlaceholde
       {"解锁 铜矿 于 等级 5", "Unlock Copper at 等级 5"},  // a piece is looked up whole, once
       {"熔炉区已锁定\n请先提升等级", "Smelters locked\nReach a higher level"},
       {"等级 ", "等级 "},  // a placeholder stands for something
-      {"未知", "未知"},      // no entry: the text itself
+      {"未知", "未知"},    // no entry: the text itself
       {"12.5K", "12.5K"},  // plain ASCII is never looked up
       {"", ""},
   };

@@ -223,6 +223,17 @@ std::optional<platform::Rect> Text::DrawnRect(float rasterScale) const {
   return platform::Rect{x, bottom, x + widest, p.top};
 }
 
+bool Text::LeavesLinesOut(float rasterScale) const {
+  Font* font = RenderWorld::Of(GetEngine()).TextFont();
+  if (!font) return false;
+  if (!(rasterScale > 0)) {
+    const Canvas* canvas = GetRectTransform().RootCanvas();
+    rasterScale = canvas ? canvas->ScaleFactor() : 1.0f;
+  }
+  const Placement p = Place(*font, GetRectTransform().GetRect(), rasterScale);
+  return p.shown < lines.size() && !ShownText().empty();
+}
+
 void Text::Populate(UiBatch& batch, const GraphicDraw& draw) {
   Font* font = draw.world.TextFont();
   if (!font) return;

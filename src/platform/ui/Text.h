@@ -75,6 +75,9 @@ class Text final : public Graphic {
   // rectangle's own units, rasterised at rasterScale pixels per canvas unit (0: the canvas's
   // scale). Empty when nothing is drawn; nullopt without the font (headless).
   std::optional<platform::Rect> DrawnRect(float rasterScale = 0) const;
+  // Whether lines are left out because they do not fit the height (Truncate), at that scale;
+  // false without the font.
+  bool LeavesLinesOut(float rasterScale = 0) const;
   void Populate(UiBatch& batch, const GraphicDraw& draw) override;
 
  private:
