@@ -112,8 +112,8 @@ class LanguageSceneTest : public ::testing::Test {
       while (start <= shown.size()) {
         std::size_t end = shown.find('\n', start);
         if (end == std::string::npos) end = shown.size();
-        const float width = static_cast<float>(font->Measure(shown.substr(start, end - start), pixels).width) /
-                            pixels * text->FontSize() * text->Object().GetTransform().LossyScale().y;
+        const float width = static_cast<float>(font->Measure(shown.substr(start, end - start), pixels).width) / pixels *
+                            text->FontSize() * text->Object().GetTransform().LossyScale().y;
         if (width > 8.5f) problems.insert("\"" + shown + "\" in the world is " + std::to_string(width) + " wide");
         start = end + 1;
       }
