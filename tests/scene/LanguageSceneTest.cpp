@@ -157,6 +157,23 @@ TEST_F(LanguageSceneTest, TheLanguageToggleTurnsEveryTextEnglishThatFitsAndBackA
   EXPECT_EQ(texts.Current(), Language::English);
   world.Step();
   EXPECT_EQ(Listed(Problems()), "");
+  // The panels that open now and then: the rate window and the rewarded break.
+  SceneObject* interface = world.Engine().GetScene().Find("Interface");
+  ASSERT_NE(interface, nullptr);
+  for (const char* path : {"Rate Window", "Break Panel/Screen"}) {
+    SceneObject* panel = interface;
+    for (std::string_view rest = path; panel && !rest.empty();) {
+      const std::size_t slash = rest.find('/');
+      panel = panel->FindChild(rest.substr(0, slash));
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    ASSERT_NE(panel, nullptr) << path;
+    panel->SetActive(true);
+    world.Step();
+    EXPECT_EQ(Listed(Problems()), "") << path;
+    panel->SetActive(false);
+    world.Step();
+  }
 
   toggle->SetIsOn(false);
   world.Step();
@@ -168,14 +185,13 @@ TEST_F(LanguageSceneTest, TheLanguageToggleTurnsEveryTextEnglishThatFitsAndBackA
 // A language set from outside (the command line, the preferences) moves the toggle with it.
 TEST_F(LanguageSceneTest, TheToggleFollowsALanguageSetElsewhere) {
   world.Step();
-  auto* language = world.Engine().GetScene().FindObjectOfType<UI::LanguageToggle>();
-  (void)language;  // inactive until the menu unfolds: found through the menu
   auto* menu = world.Engine().GetScene().FindObjectOfType<UI::OptionsPopUpMenu>();
   ASSERT_NE(menu, nullptr);
   platform::Texts::Of(world.Engine()).SetLanguage(Language::English);
   menu->Object().GetComponent<platform::ui::Toggle>()->SetIsOn(true);
   world.Step();
-  language = world.Engine().GetScene().FindObjectOfType<UI::LanguageToggle>();
+  // Found once the menu has unfolded it: a folded control is inactive.
+  auto* language = world.Engine().GetScene().FindObjectOfType<UI::LanguageToggle>();
   ASSERT_NE(language, nullptr);
   EXPECT_TRUE(language->GetComponent<platform::ui::Toggle>()->IsOn());
 }
