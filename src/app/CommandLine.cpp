@@ -2,6 +2,7 @@
 
 #include "app/IsoTime.h"
 #include "app/Version.h"
+#include "platform/data/EnumNames.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -145,7 +146,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
 
   CommandLine result;
   std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, audioOut, designer, autoplayLog,
-      plot, host;
+      plot, host, lang;
   ValueOptions values(cli);
   cli.add_flag("--headless", result.headless, "Run without a window");
   values.Add("--seconds", seconds, "N", "a number of seconds",
@@ -176,6 +177,9 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
              "Apply a designer action of the game settings to the progress and exit: add-money, set-level "
              "or erase-progress");
   cli.add_flag("--yes", result.yes, "Do not ask before erase-progress");
+  values.Add("--lang", lang, "LANG", "zh or en",
+             "Language of this run: zh (the game's own Chinese texts) or en (English); not saved. Default: "
+             "the one chosen in the options, else the system's locale (LC_ALL, LC_MESSAGES, LANG)");
   values.Add("--host", host, "MODE", "none, break or exec:PROGRAM",
              "What answers the game's host messages: none (rewarded items never pay), break (a short break "
              "stands in for each rewarded video) or exec:PROGRAM (an external program, started without a "
@@ -206,6 +210,10 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     }
     if (cli.count("--designer")) result.designer = ParseDesignerAction(values, designer);
     if (cli.count("--host")) ParseHost(values, host, result);
+    if (cli.count("--lang")) {
+      result.lang = platform::EnumFromName<platform::Language>(lang);
+      if (!result.lang) values.RefuseValue("--lang", lang);
+    }
   } catch (const CLI::ParseError& e) {
     std::ostringstream out, err;
     parsed.exitCode = cli.exit(e, out, err);

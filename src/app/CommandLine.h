@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Texts.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,9 +34,10 @@ struct CommandLine {
   std::optional<std::filesystem::path> autoplayLog;  // CSV of its purchases; in an existing directory
   std::optional<std::filesystem::path> plot;         // PNG of its graph; in an existing directory
   std::optional<DesignerAction> designer;
-  bool yes = false;                   // no confirmation question for erase-progress
-  std::optional<HostMode> host;       // none: the break in the window, no host headless
-  std::filesystem::path hostProgram;  // with HostMode::Exec: run as it is, never by a shell
+  bool yes = false;                        // no confirmation question for erase-progress
+  std::optional<HostMode> host;            // none: the break in the window, no host headless
+  std::filesystem::path hostProgram;       // with HostMode::Exec: run as it is, never by a shell
+  std::optional<platform::Language> lang;  // this run's language; none: the preferences, else the locale
 
   static constexpr double MaxSeconds = 1e9;
 

@@ -7,17 +7,20 @@
 #include "app/DesignerActions.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
+#include "app/Locale.h"
 #include "app/Paths.h"
 #include "app/RunCounters.h"
 #include "app/RunReport.h"
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
+#include "platform/DisplayMode.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/OpenAddress.h"
 #include "platform/Preferences.h"
+#include "platform/Texts.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/Vibration.h"
@@ -231,6 +234,11 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   }
   if (commandLine.designer) return RunDesignerAction(engine, *commandLine.designer, commandLine.yes);
 
+  platform::Texts& texts = platform::Texts::Of(engine);
+  texts.SetLanguage(RunLanguage(commandLine.lang, preferences.preferences.language, LocaleLanguage()));
+  Log::Info("language: {}", platform::EnumName(texts.Current()));
+  if (view.GetWindow()) platform::DisplayMode::Of(engine).ReportFullscreen(view.GetWindow()->Fullscreen());
+
   const auto* renderSetup = platform::SettingsStore::Of(engine).Find<platform::RenderSetup>();
   const std::string designerFont = renderSetup ? renderSetup->font : std::string();
   try {
@@ -263,6 +271,12 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     windowEvents = WindowEvents::Of(*window);
     windowRunner.emplace(engine, *windowEvents, WindowRunner::Settings{frames});
     if (configFolder) {
+      // A language chosen in the options is kept at once (a choice by --lang is not: it is no change).
+      texts.Changed.Subscribe([&preferences, &preferencesFile](platform::Language language) {
+        preferences.preferences.language = language;
+        if (const std::string error = preferences.preferences.Save(preferencesFile); !error.empty())
+          Log::Warning("preferences not saved: {}", error);
+      });
       windowRunner->SetPlaceSaver([&preferences, &preferencesFile, window] {
         preferences.preferences.window = {window->Place().rect, window->Place().fullscreen};
         // The window's place is a convenience: not keeping it is worth a warning, not a failure.

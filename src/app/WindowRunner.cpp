@@ -1,7 +1,9 @@
 #include "app/WindowRunner.h"
 
 #include "app/HeadlessRunner.h"
+#include "platform/DisplayMode.h"
 #include "platform/Engine.h"
+#include "platform/KeyInput.h"
 #include "platform/ScreenSleep.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowEvent.h"
@@ -18,6 +20,8 @@ class RealWindowEvents final : public WindowEvents {
   bool Poll(platform::WindowEvent& event) override { return window.PollEvent(event); }
   bool Wait(platform::WindowEvent& event, int timeoutMs) override { return window.WaitEvent(event, timeoutMs); }
   bool Minimised() const override { return window.Minimised(); }
+  bool Fullscreen() const override { return window.Fullscreen(); }
+  void SetFullscreen(bool on) override { window.SetFullscreen(on); }
 
  private:
   platform::Window& window;
@@ -54,10 +58,17 @@ bool WindowRunner::HandleEvents(bool& paused) {
       case Type::Restored:
         if (!events.Minimised()) SetPaused(paused, false);
         break;
+      case Type::FullscreenToggled:
+        // F11: the options menu's switch follows what the window did.
+        platform::DisplayMode::Of(engine).ReportFullscreen(events.Fullscreen());
+        placeChanged = WallClock::now();
+        break;
       case Type::Moved:
       case Type::Resized:
-      case Type::FullscreenToggled:
         placeChanged = WallClock::now();
+        break;
+      case Type::Escape:
+        platform::KeyInput::Of(engine).Press(platform::Key::Escape);
         break;
       case Type::Key:
         if (event.letter == 'g' && toggleGraph) toggleGraph();
@@ -77,6 +88,13 @@ bool WindowRunner::HandleEvents(bool& paused) {
     if (wasPaused && !paused) break;  // back from a pause: draw at once
   }
   return true;
+}
+
+void WindowRunner::ApplyDisplayMode() {
+  const std::optional<bool> request = platform::DisplayMode::Of(engine).TakeRequest();
+  if (!request || *request == events.Fullscreen()) return;
+  events.SetFullscreen(*request);
+  placeChanged = WallClock::now();  // kept like a press of F11
 }
 
 void WindowRunner::SavePlaceWhenStill(bool atEnd) {
@@ -102,6 +120,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
       end = End::Closed;
       break;
     }
+    ApplyDisplayMode();
     SavePlaceWhenStill(false);
     const auto now = WallClock::now();
     if (paused) continue;

@@ -21,10 +21,16 @@ class WindowEvents {
   virtual bool Poll(platform::WindowEvent& event) = 0;
   virtual bool Wait(platform::WindowEvent& event, int timeoutMs) = 0;
   virtual bool Minimised() const = 0;
+  // The window's fullscreen state, and switching it (a script only records it).
+  virtual bool Fullscreen() const { return fullscreen; }
+  virtual void SetFullscreen(bool on) { fullscreen = on; }
   // Whether the key of this lower-case letter went down since the last ask. The real window
   // does not report keys yet, so it answers false.
   // Events of a real window.
   static std::unique_ptr<WindowEvents> Of(platform::Window& window);
+
+ private:
+  bool fullscreen = false;
 };
 
 // The frame loop of the window: events, then one engine frame, shown at the display's pace.
@@ -63,6 +69,8 @@ class WindowRunner {
   bool HandleEvents(bool& paused);
   void SetPaused(bool& paused, bool value);
   void SavePlaceWhenStill(bool atEnd);
+  // A fullscreen switch asked for by the game (the options menu).
+  void ApplyDisplayMode();
 
   platform::Engine& engine;
   WindowEvents& events;

@@ -99,9 +99,15 @@ Preferences::Loaded Preferences::Parse(std::string_view text) {
   }
   std::vector<std::string> problems;
   for (const auto& [key, value] : root.items()) {
-    if (key == "window")
+    if (key == "window") {
       ReadWindow(value, loaded.preferences.window, problems);
-    else
+    } else if (key == "language") {
+      const auto language = value.is_string() ? EnumFromName<Language>(value.get<std::string>()) : std::nullopt;
+      if (language)
+        loaded.preferences.language = *language;
+      else
+        problems.emplace_back("\"language\" is not \"zh\" or \"en\"");
+    } else
       problems.push_back("unknown field \"" + key + "\"");
   }
   if (!problems.empty()) loaded.warning = Joined(problems) + " (defaults used there)";
@@ -137,6 +143,7 @@ std::string Preferences::ToText() const {
                       {"height", window.rect->height},
                       {"fullscreen", window.fullscreen}};
   }
+  if (language) root["language"] = std::string(EnumName(*language));
   return root.dump(2) + "\n";
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/Texts.h"
 #include "platform/render/WindowPlacement.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,8 @@ struct Preferences {
   static constexpr std::string_view FileName = "preferences.json";
 
   SavedWindow window;  // "window": {"x", "y", "width", "height", "fullscreen"}
+  // "language": "zh" or "en", the player's choice in the options; none: the system's locale.
+  std::optional<Language> language;
 
   struct Loaded;
   // A file that is missing or cannot be used gives the defaults (and whatever could be read),

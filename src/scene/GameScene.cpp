@@ -19,6 +19,7 @@
 #include "pieces/Piece.h"
 #include "pieces/PieceSettings.h"
 #include "pieces/PiecesController.h"
+#include "platform/Texts.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/DataError.h"
@@ -96,7 +97,11 @@
 #include "ui/BottomList/UpgradeButton.h"
 #include "ui/BreakPanel.h"
 #include "ui/BufferFullWarning.h"
+#include "ui/ButtonSpriteSwapper.h"
+#include "ui/FullscreenToggle.h"
+#include "ui/LanguageToggle.h"
 #include "ui/MoneyController.h"
+#include "ui/OptionsPopUpMenu.h"
 
 #include <fmt/format.h>
 
@@ -211,6 +216,10 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<ObjectsEnablerOnAwake>();
   registry.AddComponent<Game::Advertisement::AndroidAdHelper>();
   registry.AddComponent<UI::BreakPanel>();
+  registry.AddComponent<UI::OptionsPopUpMenu>();
+  registry.AddComponent<Utilities::ButtonSpriteSwapper>();
+  registry.AddComponent<UI::FullscreenToggle>();
+  registry.AddComponent<UI::LanguageToggle>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();
@@ -252,6 +261,9 @@ void GameScene::Load(platform::Engine& engine, const std::filesystem::path& asse
           platform::RenderWorld::Of(engine).Layers().Set(render->sortingLayers);
       },
       sprites, audioClips);
+  // The English texts: designer data like the rest, checked whole before anything runs.
+  const std::filesystem::path english = assetsDir / "texts" / "en.json";
+  platform::Texts::Of(engine).SetEnglish(platform::Texts::LoadTable(english, english.generic_string()));
   CheckDrawables(engine, (assetsDir / "scene.json").generic_string());
   Game::Pieces::PiecesController::CheckTemplates(engine, (assetsDir / "scene.json").generic_string());
 }

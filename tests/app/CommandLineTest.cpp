@@ -49,6 +49,9 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
       {{"--autoplay", "--plot"}, "--plot needs a file name"},
       {{"--designer"}, "--designer needs add-money, set-level or erase-progress"},
       {{"--host"}, "--host needs none, break or exec:PROGRAM"},
+      {{"--lang"}, "--lang needs zh or en"},
+      {{"--lang", "fr"}, "--lang needs zh or en, got \"fr\""},
+      {{"--lang", "EN"}, "--lang needs zh or en, got \"EN\""},
       // A value that cannot be used.
       {{"--seconds", "abc"}, "--seconds needs a number of seconds, got \"abc\""},
       {{"--seconds", "2s"}, "--seconds needs a number of seconds, got \"2s\""},
@@ -161,6 +164,12 @@ TEST(CommandLine, HostModes) {
   }
 }
 
+TEST(CommandLine, LanguageForOneRun) {
+  EXPECT_FALSE(Parse({}).commandLine->lang) << "none: the preferences, else the locale";
+  EXPECT_EQ(Parse({"--lang", "zh"}).commandLine->lang, platform::Language::System);
+  EXPECT_EQ(Parse({"--lang=en"}).commandLine->lang, platform::Language::English);
+}
+
 TEST(CommandLine, VersionAndHelpExitZero) {
   const CommandLine::Parsed version = Parse({"--version"});
   EXPECT_FALSE(version.commandLine);
@@ -171,7 +180,7 @@ TEST(CommandLine, VersionAndHelpExitZero) {
   EXPECT_FALSE(help.commandLine);
   EXPECT_EQ(help.exitCode, 0);
   for (const char* flag : {"--headless", "--seconds", "--seed", "--start-time", "--data-dir", "--assets",
-                           "--reset-progress", "--stats-json", "--version"})
+                           "--reset-progress", "--stats-json", "--lang", "--version"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 

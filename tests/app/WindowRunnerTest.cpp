@@ -1,5 +1,8 @@
 #include "app/WindowRunner.h"
 
+#include "platform/DisplayMode.h"
+#include "platform/KeyInput.h"
+
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -113,6 +116,39 @@ TEST(WindowRunner, SavesTheWindowsPlaceOnceADragHasEndedAndWhenTheLoopEnds) {
   patient.SetPlaceSaver([&] { savedAt.push_back(engine.Time().FrameCount()); });
   patient.Run({});
   EXPECT_EQ(savedAt.size(), 1u);
+}
+
+TEST(WindowRunner, EscapeReachesTheGameAndTheFullscreenSwitchStaysInStepWithTheWindow) {
+  platform::Engine engine;
+  std::vector<platform::Key> keys;
+  platform::KeyInput::Of(engine).Pressed.Subscribe([&](platform::Key key) { keys.push_back(key); });
+  platform::DisplayMode& mode = platform::DisplayMode::Of(engine);
+  std::vector<bool> heard;
+  mode.Changed.Subscribe([&](bool on) { heard.push_back(on); });
+
+  // F11: the window switched itself, and the game hears of it.
+  ScriptedEvents events(engine, {{2, Type::Escape}, {3, Type::FullscreenToggled}});
+  events.SetFullscreen(true);
+  WindowRunner::Settings settings{5};
+  settings.placeSaveDelay = std::chrono::milliseconds{0};
+  int saves = 0;
+  WindowRunner first(engine, events, settings);
+  first.SetPlaceSaver([&] { ++saves; });
+  first.Run({});
+  EXPECT_EQ(keys, std::vector<platform::Key>{platform::Key::Escape});
+  EXPECT_TRUE(mode.Fullscreen());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+
+  // The options menu asks; the window applies it at its next turn and keeps it like F11.
+  mode.RequestFullscreen(false);
+  saves = 0;
+  settings.frames = engine.Time().FrameCount() + 3;
+  WindowRunner second(engine, events, settings);
+  second.SetPlaceSaver([&] { ++saves; });
+  second.Run({});
+  EXPECT_FALSE(events.Fullscreen());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(saves, 2) << "once when applied, once at the end";
 }
 
 }  // namespace

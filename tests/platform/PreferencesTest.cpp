@@ -95,6 +95,22 @@ TEST(Preferences, WhatCannotBeUsedKeepsItsDefaultWithOneWarningAndTheRestIsKept)
   }
 }
 
+TEST_F(PreferencesFile, TheLanguageIsKeptAndAnUnknownOneFollowsTheLocaleWithAWarning) {
+  Preferences preferences;
+  preferences.language = platform::Language::English;
+  const fs::path file = folder / Preferences::FileName;
+  ASSERT_EQ(preferences.Save(file), "");
+  EXPECT_EQ(Preferences::Load(file).preferences, preferences);
+  EXPECT_FALSE(Preferences::Parse(R"({"window": {"x": 1, "y": 2, "width": 3, "height": 4}})").preferences.language)
+      << "absent: the locale decides";
+  EXPECT_EQ(Preferences::Parse(R"({"language": "zh"})").preferences.language, platform::Language::System);
+  for (const char* bad : {R"({"language": "fr"})", R"({"language": 1})"}) {
+    const Preferences::Loaded loaded = Preferences::Parse(bad);
+    EXPECT_FALSE(loaded.preferences.language) << bad;
+    EXPECT_NE(loaded.warning.find("\"language\""), std::string::npos) << loaded.warning;
+  }
+}
+
 TEST_F(PreferencesFile, AFailedSaveLeavesTheOldFileAsItWas) {
   Preferences preferences;
   preferences.window = {WindowRect{1, 2, 300, 400}, false};

@@ -6,6 +6,7 @@
 #include "core/Preloader.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/Texts.h"
 #include "platform/data/DesignerData.h"
 #include "platform/data/PhysicsSetup.h"
 #include "platform/data/Registry.h"
@@ -24,6 +25,7 @@
 #include "progression/ListItem.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
+#include "support/Cjk.h"
 #include "support/TestWorld.h"
 #include "ui/BottomList/ButtonBase.h"
 #include "ui/BottomList/ButtonsRowController.h"
@@ -168,10 +170,14 @@ class ButtonLayoutTest : public ::testing::Test {
       Collect(root, images);
       for (Text* text : texts) {
         if (text->GetText().empty()) continue;
-        const std::string what = "\"" + text->GetText() + "\" (" + text->Object().Name() + " of " + root.Name() + ", " +
-                                 state + ", scale " + std::to_string(scale) + ")";
+        const std::string what = "\"" + text->ShownText() + "\" (" + text->Object().Name() + " of " + root.Name() +
+                                 ", " + state + ", scale " + std::to_string(scale) + ")";
         const std::optional<Rect> drawn = text->DrawnRect();
         ASSERT_TRUE(drawn.has_value()) << "the font is loaded";
+        if (platform::Texts::Of(world.Engine()).Current() == platform::Language::English &&
+            testing_support::HasCjk(text->ShownText()))
+          problems.insert(what + " shows \"" + text->ShownText() + "\" in English");
+        if (text->LeavesLinesOut()) problems.insert(what + " leaves lines out");
         const RectTransform& place = text->GetRectTransform();
         if (drawn->Width() <= 0) {
           problems.insert(what + " is not drawn at all");
@@ -190,6 +196,9 @@ class ButtonLayoutTest : public ::testing::Test {
     ui.SetContentSize(std::nullopt);
     ui.Place();
   }
+
+  // Buys every item of every tab level by level and checks each button at each level.
+  void WalkEveryLevel();
 
   void ExpectNoProblems() {
     std::string listed;
@@ -210,7 +219,18 @@ class ButtonLayoutTest : public ::testing::Test {
 
 // Buys every item of every tab level by level, money and player level permitting, and checks each
 // button at each level it passes, level-locked, not opened, affordable or not, and at its last.
-TEST_F(ButtonLayoutTest, EveryButtonsTextsFitAtEveryLevelOfItsTable) {
+TEST_F(ButtonLayoutTest, EveryButtonsTextsFitAtEveryLevelOfItsTable) { WalkEveryLevel(); }
+
+// The same walk in English: every text translated, and each still fits its place.
+TEST_F(ButtonLayoutTest, EveryButtonsEnglishTextsFitAtEveryLevelOfItsTable) {
+  const std::filesystem::path table = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets" / "texts" / "en.json";
+  platform::Texts& texts = platform::Texts::Of(world.Engine());
+  texts.SetEnglish(platform::Texts::LoadTable(table, "en.json"));
+  texts.SetLanguage(platform::Language::English);
+  WalkEveryLevel();
+}
+
+void ButtonLayoutTest::WalkEveryLevel() {
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   ASSERT_TRUE(row->IsBuilt());

@@ -102,6 +102,10 @@ struct Window::Impl {
           out.type = T::FullscreenToggled;
           return true;
         }
+        if (e.key.keysym.sym == SDLK_ESCAPE) {
+          out.type = T::Escape;
+          return true;
+        }
         if (e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
           out.type = T::Key;
           out.letter = static_cast<char>('a' + (e.key.keysym.sym - SDLK_a));

@@ -21,8 +21,9 @@ struct WindowEvent {
     PointerDown,
     PointerUp,
     PointerMove,
-    Wheel,  // delta: notches, x to the right and y away from the user
-    Key,    // a letter key went down (not its auto-repeat)
+    Wheel,   // delta: notches, x to the right and y away from the user
+    Key,     // a letter key went down (not its auto-repeat)
+    Escape,  // the Esc key went down (not its auto-repeat)
   };
 
   Type type = Type::CloseRequested;

@@ -1,5 +1,6 @@
 #include "platform/render/WorldText.h"
 
+#include "platform/Texts.h"
 #include "platform/render/DrawContext.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderWorld.h"
@@ -10,7 +11,18 @@
 namespace platform {
 
 void WorldText::SetText(std::string_view value) {
-  if (text != value) text.assign(value);
+  if (text == value) return;
+  text.assign(value);
+  shownGeneration = ~std::uint64_t{0};
+}
+
+const std::string& WorldText::ShownText() const {
+  const Texts& texts = Texts::Of(GetEngine());
+  if (shownGeneration != texts.Generation()) {
+    shown = texts.Translate(text);
+    shownGeneration = texts.Generation();
+  }
+  return shown;
 }
 
 Rect WorldText::LocalRect(Vector2 size) const {
@@ -24,11 +36,12 @@ Rect WorldText::WorldBounds() const { return BoundsOf(LocalRect(drawnSize)); }
 
 void WorldText::Draw(DrawContext& context, const WorldPose& pose) {
   Font* font = context.World().TextFont();
-  if (!font || text.empty() || color.a <= 0 || fontSize <= 0) return;
+  const std::string& shownText = ShownText();
+  if (!font || shownText.empty() || color.a <= 0 || fontSize <= 0) return;
   const float scale = std::abs(pose.scale.y);
   const int pixels = static_cast<int>(std::lround(fontSize * scale * context.PixelsPerUnit()));
   if (pixels < 1) return;
-  const TextImage image = font->Text(text, pixels);
+  const TextImage image = font->Text(shownText, pixels);
   if (!image.texture) return;
   // The image is `pixels` per em; in local units an em is fontSize.
   const float unitsPerPixel = fontSize / static_cast<float>(pixels);

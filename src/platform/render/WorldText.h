@@ -3,14 +3,15 @@
 #include "platform/render/Drawable.h"
 #include "platform/render/TextAlignment.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 // Text in the world at its object's position: UTF-8, fontSize world units per em (times the
-// object's scale), in the render world's font. Rasterised at the camera's pixel scale and
-// cached by the font, so an unchanged text is not rebuilt.
+// object's scale), in the render world's font, in the engine's language (Texts). Rasterised at the camera's pixel scale
+// and cached by the font, so an unchanged text is not rebuilt.
 class WorldText : public Drawable {
  public:
   static constexpr std::string_view TypeName = "WorldText";
@@ -22,6 +23,8 @@ class WorldText : public Drawable {
 
   const std::string& Text() const { return text; }
   void SetText(std::string_view value);
+  // The translation of Text() that is drawn.
+  const std::string& ShownText() const;
   float FontSize() const { return fontSize; }
   void SetFontSize(float size) { fontSize = size; }
   Color GetColor() const { return color; }
@@ -37,6 +40,8 @@ class WorldText : public Drawable {
   Rect LocalRect(Vector2 size) const;
 
   std::string text;
+  mutable std::string shown;
+  mutable std::uint64_t shownGeneration = ~std::uint64_t{0};
   float fontSize = 0.5f;
   Color color{1, 1, 1, 1};
   TextAlignment alignment = TextAlignment::Center;

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/SceneObject.h"
+#include "platform/Texts.h"
 #include "platform/data/DataIssues.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderWorld.h"
@@ -68,12 +69,23 @@ void Text::Validate(DataIssues& issues) const {
 }
 
 void Text::SetText(std::string_view value) {
-  if (text != value) text.assign(value);
+  if (text == value) return;
+  text.assign(value);
+  shownGeneration = ~std::uint64_t{0};
+}
+
+const std::string& Text::ShownText() const {
+  const Texts& texts = Texts::Of(GetEngine());
+  if (shownGeneration != texts.Generation()) {
+    shown = texts.Translate(text);
+    shownGeneration = texts.Generation();
+  }
+  return shown;
 }
 
 void Text::BreakLines(Font& font, int pixels, float wrapPixels) const {
   lines.clear();
-  const std::string_view all = text;
+  const std::string_view all = ShownText();
   const auto fits = [&](std::string_view s) {
     return static_cast<float>(font.Measure(TrimRight(s), pixels).width) <= wrapPixels + 0.5f;
   };
@@ -128,7 +140,7 @@ void Text::BreakLines(Font& font, int pixels, float wrapPixels) const {
     const std::string_view rest = TrimLeft(paragraph.substr(lineStart));
     if (!rest.empty()) lines.emplace_back(TrimRight(rest));
   }
-  brokenText = text;
+  brokenText = ShownText();
   brokenPixels = pixels;
   brokenWidth = wrapPixels;
   brokenOverflow = horizontalOverflow;
@@ -138,15 +150,16 @@ void Text::BreakLines(Font& font, int pixels, float wrapPixels) const {
 Vector2 Text::PreferredSize() const {
   Font* font = RenderWorld::Of(GetEngine()).TextFont();
   if (!font || fontSize <= 0) return {-1, -1};
-  if (text.empty()) return {0, 0};
+  const std::string& shownText = ShownText();
+  if (shownText.empty()) return {0, 0};
   const Canvas* canvas = GetRectTransform().RootCanvas();
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   const int pixels = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
   const float unitsPerPixel = fontSize / static_cast<float>(pixels);
-  if (font == measuredFont && pixels == measuredPixels && lineSpacing == measuredSpacing && text == measuredText)
+  if (font == measuredFont && pixels == measuredPixels && lineSpacing == measuredSpacing && shownText == measuredText)
     return measuredSize * unitsPerPixel;
   int widest = 0, count = 0;
-  const std::string_view all = text;
+  const std::string_view all = shownText;
   for (std::size_t start = 0; start <= all.size(); ++count) {
     std::size_t end = all.find('\n', start);
     if (end == std::string_view::npos) end = all.size();
@@ -155,7 +168,7 @@ Vector2 Text::PreferredSize() const {
   }
   const float line = static_cast<float>(font->LineHeight(pixels));
   const float height = line * lineSpacing * static_cast<float>(count - 1) + line;
-  measuredText = text;
+  measuredText = shownText;
   measuredPixels = pixels;
   measuredFont = font;
   measuredSpacing = lineSpacing;
@@ -165,13 +178,14 @@ Vector2 Text::PreferredSize() const {
 
 Text::Placement Text::Place(Font& font, const platform::Rect& r, float rasterScale) const {
   Placement p;
-  if (text.empty() || !(fontSize > 0)) return p;
+  const std::string& shownText = ShownText();
+  if (shownText.empty() || !(fontSize > 0)) return p;
   const int pixels = static_cast<int>(std::lround(fontSize * rasterScale));
   if (pixels < 1) return p;
   p.unitsPerPixel = fontSize / static_cast<float>(pixels);
   const float wrap = horizontalOverflow == HorizontalOverflow::Wrap ? std::max(r.Width(), 0.0f) / p.unitsPerPixel : -1;
-  if (text != brokenText || pixels != brokenPixels || wrap != brokenWidth || horizontalOverflow != brokenOverflow ||
-      &font != brokenFont)
+  if (shownText != brokenText || pixels != brokenPixels || wrap != brokenWidth ||
+      horizontalOverflow != brokenOverflow || &font != brokenFont)
     BreakLines(font, pixels, wrap);
   if (lines.empty()) return p;
 
@@ -207,6 +221,17 @@ std::optional<platform::Rect> Text::DrawnRect(float rasterScale) const {
   const float x = r.xMin + (r.Width() - widest) * p.across;
   const float bottom = p.top - p.step * static_cast<float>(p.shown - 1) - p.lineHeight;
   return platform::Rect{x, bottom, x + widest, p.top};
+}
+
+bool Text::LeavesLinesOut(float rasterScale) const {
+  Font* font = RenderWorld::Of(GetEngine()).TextFont();
+  if (!font) return false;
+  if (!(rasterScale > 0)) {
+    const Canvas* canvas = GetRectTransform().RootCanvas();
+    rasterScale = canvas ? canvas->ScaleFactor() : 1.0f;
+  }
+  const Placement p = Place(*font, GetRectTransform().GetRect(), rasterScale);
+  return p.shown < lines.size() && !ShownText().empty();
 }
 
 void Text::Populate(UiBatch& batch, const GraphicDraw& draw) {

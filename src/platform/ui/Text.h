@@ -3,6 +3,7 @@
 #include "platform/data/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,8 @@ enum class HorizontalOverflow { Wrap = 0, Overflow = 1 };
 // Truncate: lines that do not fit the rectangle's height are left out; Overflow: all are drawn.
 enum class VerticalOverflow { Truncate = 0, Overflow = 1 };
 
-// UTF-8 text in the engine's font, its size in canvas units, tinted by its colour. Each line is
+// UTF-8 text in the engine's font, its size in canvas units, tinted by its colour. It shows the
+// translation of its text in the engine's language (Texts), laid out again when that changes. Each line is
 // one cached image of the font, rasterised at the canvas's scale so it is sharp on any screen;
 // a changed text is laid out again, an unchanged one costs a cache lookup per line. Headless (no
 // font) it lays out nothing and draws nothing.
@@ -49,8 +51,10 @@ class Text final : public Graphic {
   }
   void Validate(DataIssues& issues) const;
 
+  // What it was given (the game's own words); ShownText is what the player reads.
   const std::string& GetText() const { return text; }
   void SetText(std::string_view value);
+  const std::string& ShownText() const;
   float FontSize() const { return fontSize; }
   void SetFontSize(float value) { fontSize = value; }
   TextAnchor Alignment() const { return alignment; }
@@ -71,6 +75,9 @@ class Text final : public Graphic {
   // rectangle's own units, rasterised at rasterScale pixels per canvas unit (0: the canvas's
   // scale). Empty when nothing is drawn; nullopt without the font (headless).
   std::optional<platform::Rect> DrawnRect(float rasterScale = 0) const;
+  // Whether lines are left out because they do not fit the height (Truncate), at that scale;
+  // false without the font.
+  bool LeavesLinesOut(float rasterScale = 0) const;
   void Populate(UiBatch& batch, const GraphicDraw& draw) override;
 
  private:
@@ -83,6 +90,9 @@ class Text final : public Graphic {
   void BreakLines(Font& font, int pixels, float wrapPixels) const;
 
   std::string text;
+  // The translation of text, made again when the text or the language changes.
+  mutable std::string shown;
+  mutable std::uint64_t shownGeneration = ~std::uint64_t{0};
   float fontSize = 28;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
