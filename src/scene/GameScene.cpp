@@ -47,6 +47,11 @@
 #include "press/PressScaler.h"
 #include "press/PressVariationsSettings.h"
 #include "progression/ButtonsSettings.h"
+#include "progression/EarningsDialog.h"
+#include "progression/InGameTimeTracker.h"
+#include "progression/LevelRow.h"
+#include "progression/LevelsSettings.h"
+#include "progression/OfflineTimeTracker.h"
 #include "progression/PieceListItem.h"
 #include "progression/PressTypeListItem.h"
 #include "progression/RarePieceListItem.h"
@@ -97,6 +102,7 @@
 #include "ui/BreakPanel.h"
 #include "ui/BufferFullWarning.h"
 #include "ui/MoneyController.h"
+#include "ui/UIController.h"
 
 #include <fmt/format.h>
 
@@ -211,6 +217,11 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<ObjectsEnablerOnAwake>();
   registry.AddComponent<Game::Advertisement::AndroidAdHelper>();
   registry.AddComponent<UI::BreakPanel>();
+  registry.AddComponent<UI::EarningsDialog>();
+  registry.AddComponent<UI::LevelRow>();
+  registry.AddComponent<UI::InGameTimeTracker>();
+  registry.AddComponent<Game::OfflineTimeTracker>();
+  registry.AddComponent<UI::UIController>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();
@@ -225,6 +236,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Audio::SoundSettings>();
   registry.AddSettings<Game::Tube::TubeSettings>();
   registry.AddSettings<Game::Smelters::SmeltersSettings>();
+  registry.AddSettings<Game::LevelsSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();

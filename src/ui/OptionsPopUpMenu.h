@@ -2,8 +2,8 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
-#include "platform/data/EnumNames.h"
 #include "platform/Handle.h"
+#include "platform/data/EnumNames.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Toggle.h"
 
