@@ -30,11 +30,15 @@ LevelRow::~LevelRow() = default;
 
 void LevelRow::SetParts(platform::ui::Image* inner, platform::ui::Image* outer, EarningsDialog* dialog,
                         platform::ui::Text* levelText, platform::ui::Button* button) {
+  if (IsActiveAndEnabled())
+    if (platform::ui::Button* old = levelIncreaseButton.Get()) old->OnClick().Unsubscribe(clickToken);
   levelBarInner = inner;
   levelBarOuter = outer;
   earningsDialog = dialog;
   currentLevelText = levelText;
   levelIncreaseButton = button;
+  if (IsActiveAndEnabled() && button)
+    clickToken = button->OnClick().Subscribe([this] { OnLevelIncreaseButtonClick(); });
 }
 
 void LevelRow::SetSettings(const Game::LevelsSettings* levels, const GameSettings* game) {
