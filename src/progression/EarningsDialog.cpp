@@ -69,11 +69,11 @@ void EarningsDialog::Start() {
 void EarningsDialog::AttachClickSounds() {
   if (soundsAttached || !getMoney.Get()) return;
   soundsAttached = true;
-  plainSoundToken = getMoney.Get()->OnClick().Subscribe(
-      [this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyClick)); });
+  plainSoundToken =
+      getMoney.Get()->OnClick().Subscribe([this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyClick)); });
   if (platform::ui::Button* video = getMoneyRewarded.Get())
-    videoSoundToken = video->OnClick().Subscribe(
-        [this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyRewardedClick)); });
+    videoSoundToken =
+        video->OnClick().Subscribe([this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyRewardedClick)); });
   if (platform::ui::Button* gem = getMoneyGem.Get())
     gemSoundToken =
         gem->OnClick().Subscribe([this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyRewardedClick)); });
@@ -86,8 +86,7 @@ void EarningsDialog::PlaySound(int soundType) const {
     source->Play(false);
 }
 
-void EarningsDialog::Show(std::string_view caption, float amount, std::string_view /*eventName*/,
-                          bool interstitial) {
+void EarningsDialog::Show(std::string_view caption, float amount, std::string_view /*eventName*/, bool interstitial) {
   Show(caption, amount, interstitial);
   if (SendMsgAndroidUtil* sender = SendMsgAndroidUtil::Instance()) sender->ClickOpenUIBtn("EarningsDialogPanel");
 }
@@ -112,7 +111,8 @@ void EarningsDialog::Show(std::string_view caption, float amount, bool /*interst
     if (platform::ui::Button* plain = dialog->getMoney.Get()) button = &plain->Object();
     const platform::AnimationCurve curve = dialog->getMoneyButtonAppearCurve;
     dialog->StartCoroutine(Utilities::CoroutineUtils::Delay(dialog->collectButtonAppearDelay, [button, curve] {
-      if (platform::SceneObject* o = button.Get()) TransformUtils::MoveScale(*o, {1, 1, 1}, CollectButtonGrowTime, curve);
+      if (platform::SceneObject* o = button.Get())
+        TransformUtils::MoveScale(*o, {1, 1, 1}, CollectButtonGrowTime, curve);
     }));
   });
 

@@ -36,8 +36,8 @@ Level LevelsSettings::GetLevel(int level) const {
                                       [](const Level& row, int l) { return row.LevelNumber() < l; });
   if (upper->LevelNumber() == level) return *upper;
   const Level& lower = *(upper - 1);
-  const float t = static_cast<float>(level - lower.LevelNumber()) /
-                  static_cast<float>(upper->LevelNumber() - lower.LevelNumber());
+  const float t =
+      static_cast<float>(level - lower.LevelNumber()) / static_cast<float>(upper->LevelNumber() - lower.LevelNumber());
   const auto lerp = [t](float a, float b) { return a + (b - a) * t; };
   return {level, lerp(lower.EarnedMoneyToUnclock(), upper->EarnedMoneyToUnclock()),
           lerp(lower.RewardedMoney(), upper->RewardedMoney())};
@@ -74,10 +74,9 @@ void LevelsSettings::Validate(platform::DataIssues& issues) const {
                  fmt::format("must be a number of 0 or more, got {}", row.RewardedMoney()));
   }
   if (maxLevel < 0) issues.Add("maxLevel", fmt::format("must not be negative, got {}", maxLevel));
-  for (const auto& [name, value] : {std::pair{"defaultMoneyToUnlock", defaultMoneyToUnlock},
-                                    std::pair{"deltaMoneyToUnlock", deltaMoneyToUnlock},
-                                    std::pair{"defaultRewardedMoney", defaultRewardedMoney},
-                                    std::pair{"deltaRewardedMoney", deltaRewardedMoney}})
+  for (const auto& [name, value] :
+       {std::pair{"defaultMoneyToUnlock", defaultMoneyToUnlock}, std::pair{"deltaMoneyToUnlock", deltaMoneyToUnlock},
+        std::pair{"defaultRewardedMoney", defaultRewardedMoney}, std::pair{"deltaRewardedMoney", deltaRewardedMoney}})
     if (!std::isfinite(value)) issues.Add(name, fmt::format("must be a finite number, got {}", value));
 }
 

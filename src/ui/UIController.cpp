@@ -52,8 +52,8 @@ void UIController::Awake() {
 
 void UIController::OnEnable() {
   if (EarningsDialog* dialog = earningsDialog.Get())
-    dialogToken =
-        dialog->EarningsDialogVisibilityChange.Subscribe([this](bool visible) { OnEarningsDialogVisibilityChange(visible); });
+    dialogToken = dialog->EarningsDialogVisibilityChange.Subscribe(
+        [this](bool visible) { OnEarningsDialogVisibilityChange(visible); });
   if (platform::ui::Toggle* t = optionsToggle.Get())
     optionsToken = t->OnValueChanged().Subscribe([this](bool on) { OnOptionsToggle(on); });
   if (platform::ui::Toggle* t = vibrationToggle.Get())

@@ -130,8 +130,8 @@ class UIControllerTest : public ::testing::Test {
     Step();
   }
   static std::string HoursAgo(double hours) {
-    return OfflineTimeTracker::FormatCloseTime(Now - std::chrono::duration_cast<std::chrono::seconds>(
-                                                         std::chrono::duration<double>(hours * 3600)));
+    return OfflineTimeTracker::FormatCloseTime(
+        Now - std::chrono::duration_cast<std::chrono::seconds>(std::chrono::duration<double>(hours * 3600)));
   }
   double Money() const { return GameData::GetMoneyPrecise(MoneyType::Money); }
   double Paid() { return Game::PlayCounters::Of(*engine).offlineEarnings; }
@@ -248,8 +248,8 @@ TEST_F(UIControllerTest, GoingToTheBackgroundStoresTheCloseTimeAtOnce) {
   EXPECT_FALSE(engine->Store().HasPendingWrites()) << "saved, not left for the frame's end";
   EXPECT_EQ(log.Count("App Close"), 1);
   EXPECT_EQ(OfflineTimeTracker::ParseCloseTime(stored), Now + 2s);
-  for (const char* bad : {"", "13/01/2026 10:00:00", "02/30/2026 10:00:00", "03/14/2026 24:00:00",
-                          "03/14/2026 10:00", "03/14/2026 10:00:00 PM", "2026-03-14T10:00:00Z"})
+  for (const char* bad : {"", "13/01/2026 10:00:00", "02/30/2026 10:00:00", "03/14/2026 24:00:00", "03/14/2026 10:00",
+                          "03/14/2026 10:00:00 PM", "2026-03-14T10:00:00Z"})
     EXPECT_EQ(OfflineTimeTracker::ParseCloseTime(bad), std::nullopt) << bad;
 }
 
@@ -283,8 +283,8 @@ TEST_F(UIControllerTest, TheTogglesStartFromTheStoredSwitchesAndStoreTheirChange
 }
 
 TEST(UIController, TheCanvasMatchesTheWidthUpToNineBySixteenAndTheHeightBeyond) {
-  for (const auto& [aspect, factor] : {std::pair{0.5625f, 0.0f}, std::pair{0.6f, 1.0f}, std::pair{0.46f, 0.0f},
-                                       std::pair{16.0f / 9.0f, 1.0f}})
+  for (const auto& [aspect, factor] :
+       {std::pair{0.5625f, 0.0f}, std::pair{0.6f, 1.0f}, std::pair{0.46f, 0.0f}, std::pair{16.0f / 9.0f, 1.0f}})
     EXPECT_EQ(UI::UIController::MatchFactorFor(aspect), factor) << aspect;
 }
 
