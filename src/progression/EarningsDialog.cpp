@@ -69,21 +69,17 @@ void EarningsDialog::Start() {
 void EarningsDialog::AttachClickSounds() {
   if (soundsAttached || !getMoney.Get()) return;
   soundsAttached = true;
-  plainSoundToken =
-      getMoney.Get()->OnClick().Subscribe([this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyClick)); });
+  plainSoundToken = getMoney.Get()->OnClick().Subscribe([this] { PlaySound(SoundType::UICollectMoneyClick); });
   if (platform::ui::Button* video = getMoneyRewarded.Get())
-    videoSoundToken =
-        video->OnClick().Subscribe([this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyRewardedClick)); });
+    videoSoundToken = video->OnClick().Subscribe([this] { PlaySound(SoundType::UICollectMoneyRewardedClick); });
   if (platform::ui::Button* gem = getMoneyGem.Get())
-    gemSoundToken =
-        gem->OnClick().Subscribe([this] { PlaySound(static_cast<int>(SoundType::UICollectMoneyRewardedClick)); });
+    gemSoundToken = gem->OnClick().Subscribe([this] { PlaySound(SoundType::UICollectMoneyRewardedClick); });
 }
 
-void EarningsDialog::PlaySound(int soundType) const {
+void EarningsDialog::PlaySound(SoundType soundType) const {
   const Game::Audio::SoundSettings* sounds = soundSettings ? soundSettings : Game::Audio::SoundSettings::Current();
   if (!sounds) return;
-  if (Game::Audio::AudioSourceListener* source = sounds->GetAudioSource(static_cast<SoundType>(soundType)))
-    source->Play(false);
+  if (Game::Audio::AudioSourceListener* source = sounds->GetAudioSource(soundType)) source->Play(false);
 }
 
 void EarningsDialog::Show(std::string_view caption, float amount, std::string_view /*eventName*/, bool interstitial) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundType.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
@@ -89,7 +90,7 @@ class EarningsDialog final : public platform::Component {
   void Hide();
   void AttachClickSounds();
   void DetachCollectHandlers();
-  void PlaySound(int soundType) const;
+  void PlaySound(Game::Audio::SoundType soundType) const;
 
   platform::Handle<platform::ui::Text> earningsText;
   platform::Handle<platform::ui::Text> earningsAmountText;

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
+#include "platform/host/BreakHost.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
@@ -66,7 +67,8 @@ std::string UpgradeSettingsJson(float minimum) {
 class UIControllerTest : public ::testing::Test {
  protected:
   // closeText: the stored close time, none for a first start.
-  void Start(std::optional<std::string> closeText, float minimum = 10, float gems = 0) {
+  // breakHost: the desktop's rewarded break instead of the recording host.
+  void Start(std::optional<std::string> closeText, float minimum = 10, float gems = 0, bool breakHost = false) {
     platform::EngineConfig config;
     config.startTime = Now;
     engine.emplace(std::move(config));
@@ -75,9 +77,15 @@ class UIControllerTest : public ::testing::Test {
     folder.Write("settings/UpgradeSettings.json", UpgradeSettingsJson(minimum));
     ASSERT_THAT(progression_test::Load(*engine, folder), testing::IsEmpty());
 
-    auto hostBackend = std::make_unique<RecordingHost>();
-    host = hostBackend.get();
-    platform::Host::Of(*engine).SetBackend(std::move(hostBackend));
+    if (breakHost) {
+      auto backend = std::make_unique<platform::BreakHost>();
+      breaks = backend.get();
+      platform::Host::Of(*engine).SetBackend(std::move(backend));
+    } else {
+      auto backend = std::make_unique<RecordingHost>();
+      host = backend.get();
+      platform::Host::Of(*engine).SetBackend(std::move(backend));
+    }
     engine->CreateObject("Bridge").AddComponent<SendMsgAndroidUtil>();
     receiver = &engine->CreateObject("ReciveAndroidMsgUtil").AddComponent<ReciveAndroidMsgUtil>();
 
@@ -140,6 +148,7 @@ class UIControllerTest : public ::testing::Test {
   progression_test::AssetsFolder folder;
   std::optional<platform::Engine> engine;
   RecordingHost* host = nullptr;
+  platform::BreakHost* breaks = nullptr;
   ReciveAndroidMsgUtil* receiver = nullptr;
   platform::ui::CanvasScaler* scaler = nullptr;
   OfflineTimeTracker* tracker = nullptr;
@@ -188,6 +197,22 @@ TEST_F(UIControllerTest, AWatchedVideoPaysTheMultipleAndOnlyThen) {
   EXPECT_DOUBLE_EQ(Paid(), 1600);
   receiver->GetAndroidMsg("RewardEarnings Dialog");
   EXPECT_DOUBLE_EQ(Money(), 1600) << "a repeated answer for a collected dialog pays nothing";
+}
+
+TEST_F(UIControllerTest, OnTheDesktopAFinishedBreakPaysTheMultipleAndACancelledOneNothing) {
+  Start(HoursAgo(30), 10, 0, true);
+  HideLogo();
+  video->OnClick().Raise();
+  breaks->Cancel();
+  Step();
+  EXPECT_TRUE(dialog->IsShowed()) << "a cancelled break leaves the dialog open";
+  EXPECT_DOUBLE_EQ(Money(), 0);
+  video->OnClick().Raise();
+  breaks->Finish();
+  Step();
+  EXPECT_FALSE(dialog->IsShowed());
+  EXPECT_DOUBLE_EQ(Money(), 1600);
+  EXPECT_DOUBLE_EQ(Paid(), 1600);
 }
 
 TEST_F(UIControllerTest, GemsTripleTheAmountOnlyWhenThePriceCanBePaid) {
