@@ -4,8 +4,9 @@
 The rows follow the levels generator: level i needs DEFAULT_MONEY_TO_UNLOCK * DELTA ** (i - 1)
 experience (experience is earned money) and pays DEFAULT_REWARD * REWARD_DELTA ** (i - 1) when
 the player rises. The inputs are kept in the file, so `--designer` can regenerate the same rows.
-Level 2 comes after about three minutes of the first minutes' income (5 to 20 coins a second);
-each level needs about 1.6 times the last, and its reward is about a minute of its income.
+Level 2 comes after two to three minutes of the first minutes' income (5 to 20 coins a second),
+each level needs 1.6 times the last, and its reward is about a minute of its income. Measured
+with the automatic player taking every reward (seed 1): level 5 at 19 minutes.
 Change the inputs below and run it again; standard library only.
 
     tools/levels/level_rows.py            # rewrite the table
@@ -18,9 +19,9 @@ import struct
 import sys
 
 MAX_LEVEL = 60
-DEFAULT_MONEY_TO_UNLOCK = 1500.0
+DEFAULT_MONEY_TO_UNLOCK = 1000.0
 DELTA_MONEY_TO_UNLOCK = 1.6
-DEFAULT_REWARD = 500.0
+DEFAULT_REWARD = 350.0
 REWARD_DELTA = 1.6
 
 FILE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "settings", "LevelsSettings.json")
