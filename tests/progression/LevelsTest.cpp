@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/EarningsDialog.h"
+#include "progression/InGameTimeTracker.h"
 #include "progression/Level.h"
 #include "progression/LevelRow.h"
 #include "progression/LevelsSettings.h"
@@ -17,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,14 @@ TEST_F(LevelRowTest, WhileAnotherAmountIsShowingTheButtonWaitsAndKeepsTheReward)
   row->SimulateClick();
   ASSERT_TRUE(dialog->IsShowed());
   EXPECT_FLOAT_EQ(dialog->EarnedMoney(), 50);
+}
+
+// The balancing clock: whole seconds, hours of the day, and the days in front from one day on.
+TEST(InGameTimeTracker, PlayTimeReadsAsHoursMinutesAndSecondsWithTheDaysInFront) {
+  for (const auto& [seconds, text] : {std::pair{59.9, "00:00:59"}, std::pair{3723.0, "01:02:03"},
+                                      std::pair{86399.0, "23:59:59"}, std::pair{90061.0, "1.01:01:01"}})
+    EXPECT_EQ(UI::InGameTimeTracker::FormatInGameTime(seconds), text);
+  EXPECT_EQ(UI::InGameTimeTracker::FormatRealTime(std::chrono::hours(25) + std::chrono::seconds(7)), "01:00:07");
 }
 
 }  // namespace
