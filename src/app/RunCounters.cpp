@@ -33,6 +33,8 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(LineSuspendedSeconds), [&play] { return Value{play.lineSuspendedSeconds}; });
   stats.Add(std::string(HostMessages), [&play] { return Value{play.hostMessages}; });
   stats.Add(std::string(RewardsGranted), [&play] { return Value{play.rewardsGranted}; });
+  stats.Add(std::string(LevelUps), [&play] { return Value{play.levelUps}; });
+  stats.Add(std::string(OfflineEarnings), [&play] { return Value{play.offlineEarnings}; });
 }
 
 }  // namespace app

@@ -37,6 +37,8 @@ class RunCounters {
   static constexpr std::string_view LineSuspendedSeconds = "lineSuspendedSeconds";
   static constexpr std::string_view HostMessages = "hostMessages";
   static constexpr std::string_view RewardsGranted = "rewardsGranted";
+  static constexpr std::string_view LevelUps = "levelUps";
+  static constexpr std::string_view OfflineEarnings = "offlineEarnings";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
   static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,

@@ -21,6 +21,8 @@ struct PlayCounters {
   double lineSuspendedSeconds = 0;  // game time the line stood paused by a full buffer
   std::int64_t hostMessages = 0;    // messages handed to a present host
   std::int64_t rewardsGranted = 0;  // reward actions run on the host's answers
+  std::int64_t levelUps = 0;        // player levels raised by the level row
+  double offlineEarnings = 0;       // money paid out by the offline earnings dialog, however collected
 
   static PlayCounters& Of(platform::Engine& engine) { return engine.State<PlayCounters>(); }
 };

@@ -48,6 +48,11 @@
 #include "press/PressScaler.h"
 #include "press/PressVariationsSettings.h"
 #include "progression/ButtonsSettings.h"
+#include "progression/EarningsDialog.h"
+#include "progression/InGameTimeTracker.h"
+#include "progression/LevelRow.h"
+#include "progression/LevelsSettings.h"
+#include "progression/OfflineTimeTracker.h"
 #include "progression/PieceListItem.h"
 #include "progression/PressTypeListItem.h"
 #include "progression/RarePieceListItem.h"
@@ -102,6 +107,7 @@
 #include "ui/LanguageToggle.h"
 #include "ui/MoneyController.h"
 #include "ui/OptionsPopUpMenu.h"
+#include "ui/UIController.h"
 
 #include <fmt/format.h>
 
@@ -220,6 +226,11 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Utilities::ButtonSpriteSwapper>();
   registry.AddComponent<UI::FullscreenToggle>();
   registry.AddComponent<UI::LanguageToggle>();
+  registry.AddComponent<UI::EarningsDialog>();
+  registry.AddComponent<UI::LevelRow>();
+  registry.AddComponent<UI::InGameTimeTracker>();
+  registry.AddComponent<Game::OfflineTimeTracker>();
+  registry.AddComponent<UI::UIController>();
   // Settings assets.
   registry.AddSettings<platform::RenderSetup>();
   registry.AddSettings<GameSettings>();
@@ -234,6 +245,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Audio::SoundSettings>();
   registry.AddSettings<Game::Tube::TubeSettings>();
   registry.AddSettings<Game::Smelters::SmeltersSettings>();
+  registry.AddSettings<Game::LevelsSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/EarningsDialog.h"
 #include "progression/ListItem.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
@@ -356,6 +357,45 @@ TEST_F(ButtonLayoutTest, AFlyingCoinIsNeverLargerThanTheCountersCoin) {
   }
   EXPECT_GT(largest, 0) << "a coin flew";
   EXPECT_LE(largest, counterCoin);
+}
+
+// The level row reads at every level number it can show (up to three digits), clear of its
+// button, and the earnings dialog at every amount, with its caption and its button labels.
+TEST_F(ButtonLayoutTest, TheLevelRowAndTheEarningsDialogReadAtEveryValue) {
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  SceneObject& interface = *world.Engine().GetScene().Find("Interface");
+  SceneObject* levelRow = interface.FindChild("Level Row");
+  ASSERT_NE(levelRow, nullptr);
+  Text* number = levelRow->FindChild("Badge")->FindChild("Number")->GetComponent<Text>();
+  for (const char* shown : {"1", "9", "44", "88", "100", "888", "999"}) {
+    number->SetText(shown);
+    Check(*levelRow, std::string("level ") + shown);
+  }
+  // Inside its corner, clear of the money plate and of the options button's corner.
+  const Rect row = RectTransform::Of(*levelRow)->CanvasRect();
+  EXPECT_GE(row.xMin, 8);
+  EXPECT_LE(row.xMax, 146);
+  EXPECT_LE(960 - row.yMax, 92);
+  EXPECT_GE(960 - row.yMax, 10);
+
+  SceneObject* dialogObject = interface.FindChild("Earnings Dialog");
+  ASSERT_NE(dialogObject, nullptr);
+  auto* dialog = dialogObject->GetComponent<UI::EarningsDialog>();
+  std::vector<std::string> amounts = NumberTexts(true);
+  for (const std::string& caption : {std::string("离线收益"), std::string("等级奖励")}) {
+    dialog->Show(caption, 1500);
+    world.RunFor(2);  // popped in, collect button grown
+    ASSERT_TRUE(dialog->IsShowed());
+    Text* amount = dialogObject->FindChild("Panel")->FindChild("Amount")->GetComponent<Text>();
+    EXPECT_EQ(amount->GetText(), "+1.5K");
+    for (const std::string& a : amounts) {
+      amount->SetText("+" + a);
+      Check(*dialogObject->FindChild("Panel"), caption);
+    }
+    dialog->SimulateClick(false);
+    world.RunFor(1);
+  }
+  ExpectNoProblems();
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ SPAWN_INTERVAL = (1.2, 0.35, 20, 30.0, 1.55)    # first, last value, levels, fir
 GRAVITY = (9.81, 0.05, 10, 80.0, 1.9)           # first value, step, levels, first price, growth
 OFFLINE_INCOME = (300.0, 1.45, 25, 250.0, 1.75)  # per hour at level 0, growth, levels, price, growth
 SMELTERS_UNLOCK_PRICE = 900.0  # about the price of everything else half an hour in
-MAX_OFFLINE_HOURS = 8.0
-MIN_OFFLINE_EARNINGS = 10.0
+MAX_OFFLINE_HOURS = 8.0      # a night away is paid, no more
+MIN_OFFLINE_EARNINGS = 50.0  # about ten minutes away at the first offline rate: no dialog for a short break
 
 # Drawing and physics constants shared by every type.
 LIGHT = (-0.52, 0.62, 0.59)     # towards the light: upper left, in front
