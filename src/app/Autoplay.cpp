@@ -2,7 +2,11 @@
 
 #include "core/GameData.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
+#include "progression/EarningsDialog.h"
+#include "progression/InGameTimeTracker.h"
+#include "progression/LevelRow.h"
 #include "progression/ListItem.h"
 #include "progression/Tab.h"
 #include "progression/TabsSettings.h"
@@ -45,8 +49,19 @@ const char* KindName(Autoplay::Kind kind) {
       return "level";
     case Autoplay::Kind::LockedAffordable:
       return "locked";
+    case Autoplay::Kind::Collect:
+      return "collect";
   }
   return "?";
+}
+
+// The first component of type T in the subtree, switched on or not.
+template <typename T>
+T* FindAnywhere(platform::SceneObject& object) {
+  if (T* t = object.GetComponent<T>()) return t;
+  for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    if (T* t = FindAnywhere<T>(object.Child(i))) return t;
+  return nullptr;
 }
 
 }  // namespace
@@ -91,7 +106,43 @@ void Autoplay::Step() {
     platform::Log::Info("autoplay: buying the items of {}",
                         listed ? "the tabs of TabsSettings" : "UpgradeSettings and PressVariationsSettings");
   }
+  if (!sceneNoted) FindScenePieces();
+  TakeRewards();
   for (int i = 0; i < MaxPurchasesPerFrame && BuyCheapest(); ++i) {
+  }
+}
+
+void Autoplay::FindScenePieces() {
+  sceneNoted = true;
+  const platform::Scene& scene = engine.GetScene();
+  levelRow = scene.FindObjectOfType<UI::LevelRow>();
+  earningsDialog = nullptr;
+  for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+    platform::SceneObject& root = scene.Root(i);
+    // The dialog and the clock wait switched off until they are wanted.
+    if (!earningsDialog) earningsDialog = FindAnywhere<UI::EarningsDialog>(root);
+    if (auto* clock = FindAnywhere<UI::InGameTimeTracker>(root)) clock->Object().SetActive(true);
+  }
+}
+
+void Autoplay::TakeRewards() {
+  if (earningsDialog && earningsDialog->IsShowed()) {
+    const bool levelReward = collectingLevelReward;
+    const int level = GameData::CurrentLevel();
+    const std::size_t before = records.size();
+    // A plain collect: a balancing run must not depend on a host answering rewarded videos.
+    earningsDialog->SimulateClick(false);
+    if (earningsDialog->IsShowed()) return;
+    collectingLevelReward = false;
+    // Before the level-up the collect brought about, as the player saw them.
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(before),
+                   {engine.Time().Time(), Kind::Collect, levelReward ? "level-reward" : "offline-earnings", level,
+                    earningsDialog->LastPayout(), Money()});
+    return;
+  }
+  if (levelRow && levelRow->IsLevelButtonActive()) {
+    levelRow->SimulateClick();
+    collectingLevelReward = earningsDialog && earningsDialog->IsShowed();
   }
 }
 

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace UI {
+class EarningsDialog;
+class LevelRow;
+}  // namespace UI
 namespace UI::ListItems {
 class ListItem;
 class UpgradeListItem;
@@ -18,9 +22,11 @@ class UpgradeListItem;
 
 namespace app {
 
-// The automatic player, a developer tool for balancing: at every frame's input phase it buys
-// every list item it can afford, cheapest first, through the item's own click, and records the
-// game time of each purchase and of each player level-up. An item it may not buy yet because of a
+// The automatic player, a developer tool for balancing: at every frame's input phase it collects
+// what the earnings dialog offers (a level reward or the offline earnings, plainly), clicks the
+// level-up button when it lights, and buys every list item it can afford, cheapest first, through
+// the item's own click; it records the game time of each purchase, collect and player level-up.
+// While it plays, the balancing clock on screen shows. An item it may not buy yet because of a
 // lock is recorded once per level when the balance first covers its price, so a balancing run
 // shows when a locked purchase would have been made.
 //
@@ -28,7 +34,7 @@ namespace app {
 // such asset, those of the upgrades tab and the press tab.
 class Autoplay final : public platform::EngineService {
  public:
-  enum class Kind { Purchase, LevelUp, LockedAffordable };
+  enum class Kind { Purchase, LevelUp, LockedAffordable, Collect };
   // One wait: the record that ended it and how long it came after its predecessor.
   struct Wait {
     double gameSeconds = 0;
@@ -37,9 +43,12 @@ class Autoplay final : public platform::EngineService {
   struct Record {
     double gameSeconds = 0;
     Kind kind = Kind::Purchase;
-    std::string item;  // the item's store key; empty for a level-up
-    int level = 0;     // the item's level after the purchase, its level now if locked, or the new player level
-    double price = 0;  // 0 for a level-up
+    // The item's store key; empty for a level-up; "level-reward" or "offline-earnings" for a collect.
+    std::string item;
+    // The item's level after the purchase, its level now if locked, or the player level (the new one
+    // for a level-up, the one being rewarded for a collect).
+    int level = 0;
+    double price = 0;  // 0 for a level-up; for a collect, the amount collected
     double balanceAfter = 0;
   };
 
@@ -76,6 +85,9 @@ class Autoplay final : public platform::EngineService {
   };
   // One purchase of the cheapest affordable item; false when there is none.
   bool BuyCheapest();
+  // Collects what the dialog offers, or lights up the next level reward.
+  void TakeRewards();
+  void FindScenePieces();
   void NoteLockedAffordable(const UI::ListItems::UpgradeListItem& item, double balance);
   std::string ItemName(const UI::ListItems::ListItem& item) const;
 
@@ -91,6 +103,10 @@ class Autoplay final : public platform::EngineService {
   std::set<std::pair<const UI::ListItems::ListItem*, int>> lockedNoted;
   platform::EventToken levelChanged;
   bool tabsNoted = false;
+  bool sceneNoted = false;
+  UI::LevelRow* levelRow = nullptr;
+  UI::EarningsDialog* earningsDialog = nullptr;
+  bool collectingLevelReward = false;  // the dialog showing is the one the level row opened
 };
 
 }  // namespace app

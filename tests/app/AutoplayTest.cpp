@@ -160,11 +160,27 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
     EXPECT_GE(r.gameSeconds, last);
     EXPECT_GE(r.balanceAfter, 0) << r.item;
     EXPECT_GT(r.level, 0) << r.item;
-    EXPECT_FALSE(r.item.empty());
+    EXPECT_EQ(r.item.empty(), r.kind == Autoplay::Kind::LevelUp);
     last = r.gameSeconds;
   }
   for (double wait : waits) EXPECT_GE(wait, 0);
   EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).purchases, static_cast<std::int64_t>(waits.size()));
+  // The first level's experience comes within the run: its reward is collected through the
+  // dialog, and the level rises with the collect.
+  const auto& records = autoplay.Records();
+  const auto collect = std::find_if(records.begin(), records.end(), [](const Autoplay::Record& r) {
+    return r.kind == Autoplay::Kind::Collect && r.item == "level-reward";
+  });
+  ASSERT_NE(collect, records.end()) << autoplay.Csv();
+  EXPECT_EQ(collect->level, 1);
+  EXPECT_GT(collect->price, 0);
+  const auto levelUp =
+      std::find_if(collect, records.end(), [](const Autoplay::Record& r) { return r.kind == Autoplay::Kind::LevelUp; });
+  ASSERT_NE(levelUp, records.end());
+  EXPECT_EQ(levelUp->level, 2);
+  EXPECT_EQ(levelUp->gameSeconds, collect->gameSeconds);
+  EXPECT_GE(GameData::CurrentLevel(), 2);
+  EXPECT_NE(autoplay.Csv().find(",collect,level-reward,1,"), std::string::npos);
 }
 
 // The first screen's tables keep a new player buying: a first purchase within 20 s, never a wait
@@ -290,7 +306,8 @@ TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
     EXPECT_GE(seconds, last);
     EXPECT_LE(seconds, 120.0);
     last = seconds;
-    EXPECT_TRUE(fields[1] == "purchase" || fields[1] == "level" || fields[1] == "locked") << line;
+    EXPECT_TRUE(fields[1] == "purchase" || fields[1] == "level" || fields[1] == "locked" || fields[1] == "collect")
+        << line;
     if (fields[1] == "purchase") {
       ++purchases;
       bought[fields[2]] = std::stoi(fields[3]);
