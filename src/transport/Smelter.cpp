@@ -81,6 +81,24 @@ void Smelter::OnDisable() {
   wheelSequence.Dispose();
 }
 
+void Smelter::Update() {
+  Tube::TubeNode* node = tubeNode.Get();
+  // Waiting for pieces the buffer already let go, while it holds more of the type it drops.
+  const bool starved = node && !IsMelting() && piecesInSmelterAmount < requiredAmount &&
+                       node->MaxAllowedPieces() == 0 && node->CountOfType(node->CurrentRequiredTypeID()) > 0;
+  if (!starved) {
+    waitingForDropped = 0;
+    return;
+  }
+  waitingForDropped += GetEngine().Time().DeltaTime();
+  if (waitingForDropped < MissingPieceWait) return;
+  waitingForDropped = 0;
+  const int missing = requiredAmount - piecesInSmelterAmount;
+  platform::Log::Info("Smelter on \"{}\": {} dropped piece(s) never arrived; asking the buffer again", Object().Name(),
+                      missing);
+  SetBufferRelease(missing);
+}
+
 // ---- Upgrades
 
 float Smelter::UpgradeValue(UpgradeType type) const {
@@ -152,6 +170,7 @@ void Smelter::OnTopTriggerEnter(platform::Collider& other) {
     currentCost = piece->InitalCost();
   }
   piece->Push(false);
+  waitingForDropped = 0;
   PieceEnter.Raise(*this, typeID);
   if (IsMelting()) return;
   ++piecesInSmelterAmount;

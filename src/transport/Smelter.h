@@ -45,6 +45,10 @@ class Smelter : public platform::Component {
   static constexpr float WheelStepTime = 1;
   static constexpr float GlowPulseTime = 1;
   static constexpr float BarTurnDegrees = -16.5f;  // about the vertical axis, so the ingot shows a side
+  // Seconds a batch may wait for pieces its buffer has already dropped before it asks again: a
+  // dropped piece knocked out of the hopper by another would otherwise leave the batch short for
+  // good, the buffer full and the whole line stopped.
+  static constexpr float MissingPieceWait = 2;
 
   // A piece was swallowed (counted or not): the smelter and the piece's ore type.
   platform::Event<Smelter&, int> PieceEnter;
@@ -97,6 +101,7 @@ class Smelter : public platform::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   void OnTopTriggerEnter(platform::Collider& other);
@@ -138,6 +143,7 @@ class Smelter : public platform::Component {
   platform::RoutineHandle glowRoutine;
   Utilities::MultipleCoroutine wheelSequence{this};
   bool meltInterrupted = false;  // switched off mid-melt: the batch melts again once back on
+  float waitingForDropped = 0;   // seconds the batch has waited with nothing more to drop
   platform::EventToken topToken;
 };
 

@@ -297,4 +297,45 @@ TEST_F(SmelterTest, TheBufferDropsOneBatchAndNothingMoreUntilTheBarThenTheNext) 
   EXPECT_FALSE(parts.smelter->IsMelting());
 }
 
+// A dropped piece that never reaches the smelter (knocked out of the hopper by another, sold on
+// the belt below) must not leave the batch short for ever, with the buffer full and the line still.
+TEST_F(SmelterTest, ABatchShortOfADroppedPieceAsksTheBufferAgain) {
+  pieces_test::Data data = smelters_test::FourOreTypes();
+  data.gravity = 20;
+  physics = R"({"layers": ["Default", "Smelter Top", "Smallest Pieces"],
+      "collisions": [["Default", "Default"], ["Smelter Top", "Smallest Pieces"]]})";
+  Load({.barMeltTime = 1, .oreAmount = 3, .barCost = 1}, data);
+  Game::Tube::TubeSettings tubeSettings;
+  platform::SceneObject& nodeObject = Engine().CreateObject("Buffer");
+  nodeObject.SetActive(false);
+  nodeObject.GetTransform().SetPosition({0, 4, 0});
+  auto& buffer = nodeObject.AddComponent<Game::Tube::TubeNode>();
+  buffer.SetSettings(&tubeSettings);
+  nodeObject.SetActive(true);
+  SmelterParts parts = MakeSmelter("Smelter", 0, &buffer);
+  auto& trigger = parts.top->Object().AddComponent<platform::BoxCollider>();
+  trigger.SetTrigger(true);
+  trigger.SetSize({2, 1, 1});
+  parts.top->Object().SetLayer(1);
+  parts.smelter->AddAllowedPieceTypeID(1);
+
+  std::vector<Piece*> arrived;
+  for (int i = 0; i < 5; ++i) {
+    Piece& piece = Ore(1, 40);
+    piece.SetPosition(buffer.Position());
+    buffer.AddPiece(piece);
+    arrived.push_back(&piece);
+  }
+  ASSERT_EQ(buffer.CurrentPiecesAmount(), 2);  // the first three were dropped
+  arrived.front()->Push(false);                // and one of them is gone before it arrives
+  testing_support::LogCapture log;
+  world.RunFor(1);
+  EXPECT_EQ(parts.smelter->PiecesInSmelterAmount(), 2);
+  EXPECT_FALSE(parts.smelter->IsMelting());
+
+  ASSERT_TRUE(world.RunUntil([&] { return parts.smelter->IsMelting(); }, 3));
+  EXPECT_EQ(buffer.CurrentPiecesAmount(), 1);
+  EXPECT_EQ(log.Count("never arrived"), 1);
+}
+
 }  // namespace
