@@ -56,6 +56,7 @@ void SmeltersController::OnEnable() {
 }
 
 void SmeltersController::Start() {
+  if (Pieces::PiecesController* pieces = pController.Get()) spawningTypes = pieces->ActivePieceTypes();
   if (Pieces::PiecesController* pieces = pController.Get(); pieces && IsUnlocked())
     AssignTypes(pieces->ActivePieceTypes());
 }
@@ -73,6 +74,7 @@ void SmeltersController::OnDisable() {
 // ---- Ore types
 
 void SmeltersController::OnActivePieceTypesChange(const PieceTypes& types) {
+  spawningTypes = types;
   if (!IsUnlocked()) {
     for (PieceListItem* type : types)
       if (type && std::find(activeTypes.begin(), activeTypes.end(), type) == activeTypes.end())
@@ -121,7 +123,14 @@ void SmeltersController::OnUnlock() {
 
 void SmeltersController::OnPieceEnter(Smelter& smelter, int typeID) {
   const Pieces::PiecesController* pieces = pController.Get();
-  if (pieces && pieces->CountPieces(typeID) == 0) smelter.ForceMelting();
+  if (!pieces || pieces->CountPieces(typeID) > 0) return;
+  // A type still spawning has only run out for a moment. Taken from its smelter, it would leave
+  // that smelter without types, its gate open to every type and its buffer asking for the old
+  // one: the next pieces would pile up there for good.
+  if (std::any_of(spawningTypes.begin(), spawningTypes.end(),
+                  [typeID](const PieceListItem* type) { return type && type->TypeID() == typeID; }))
+    return;
+  smelter.ForceMelting();
 }
 
 // ---- Pace

@@ -83,6 +83,7 @@ class SmeltersController : public platform::Component {
   std::vector<PieceListItem*> activeTypes;
   std::vector<Smelter*> freeSmelters;  // scratch of AssignTypes, kept so assignment never allocates
   PieceTypes unlockTypes;              // scratch of OnUnlock
+  PieceTypes spawningTypes;            // the spawner's types as it last announced them
   platform::EventToken typesToken;
   platform::EventToken unlockToken;
   platform::Event<>* unlockEvent = nullptr;

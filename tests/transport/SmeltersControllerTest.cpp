@@ -94,7 +94,7 @@ TEST_F(SmeltersControllerTest, BeforeTheUnlockTypesAreRememberedAndTheUnlockHand
   EXPECT_TRUE(TypesOf(2).empty());
 }
 
-TEST_F(SmeltersControllerTest, TheLastPieceOfATypeInPlayForcesAFullValueMeltAndIsNotCounted) {
+TEST_F(SmeltersControllerTest, TheLastPieceInPlayOfATypeNoLongerSpawningForcesAFullValueMeltAndIsNotCounted) {
   Build(true);
   const int type = Pieces().CurrentActivePieces().at(0)->TypeID();
   std::vector<Piece*> counted = Counted(type);
@@ -103,6 +103,9 @@ TEST_F(SmeltersControllerTest, TheLastPieceOfATypeInPlayForcesAFullValueMeltAndI
   for (const SmelterParts& p : smelters)
     if (p.smelter->HasTypeID(type)) parts = &p;
   ASSERT_NE(parts, nullptr);
+  PieceTypes others = Types();
+  std::erase_if(others, [&](const auto* t) { return t->TypeID() == type; });
+  Pieces().ActivePieceTypesChange.Raise(others);
 
   Drop(*parts, Ore(type, 40));
   Drop(*parts, Ore(type, 40));  // 2 of 5, and one piece of the type still in play
@@ -114,6 +117,24 @@ TEST_F(SmeltersControllerTest, TheLastPieceOfATypeInPlayForcesAFullValueMeltAndI
 
   ASSERT_TRUE(world.RunUntil([&] { return !Bars().empty(); }, 5));
   EXPECT_FLOAT_EQ(Bars().at(0)->Cost(), 120);
+}
+
+// A type still spawning may run out of pieces in play for a moment; its smelter keeps it, or its
+// next pieces would pile up in a buffer asking for another type.
+TEST_F(SmeltersControllerTest, TheLastPieceInPlayOfATypeStillSpawningLeavesItsSmelterAsItWas) {
+  Build(true);
+  const int type = Pieces().CurrentActivePieces().at(0)->TypeID();
+  std::vector<Piece*> counted = Counted(type);
+  ASSERT_EQ(counted.size(), 1u);
+  const SmelterParts* parts = nullptr;
+  for (const SmelterParts& p : smelters)
+    if (p.smelter->HasTypeID(type)) parts = &p;
+  ASSERT_NE(parts, nullptr);
+
+  Drop(*parts, *counted[0]);
+  EXPECT_FALSE(parts->smelter->IsMelting());
+  EXPECT_EQ(parts->smelter->PiecesInSmelterAmount(), 1);
+  EXPECT_TRUE(parts->smelter->HasTypeID(type));
 }
 
 TEST_F(SmeltersControllerTest, ANewTypeGoesToASmelterHoldingNoneOfTheReportedTypesEvenOneStillMelting) {
