@@ -145,6 +145,15 @@ void Smelter::ForceMelting() {
   Melt();
 }
 
+void Smelter::RetireType(int id) {
+  if (!HasTypeID(id)) return;
+  if (id == currentTypeID && piecesInSmelterAmount > 0) {
+    ForceMelting();
+    return;
+  }
+  RemoveTypeID(id);
+}
+
 // ---- Pace
 
 void Smelter::SetMeltTimeMultiplier(float value) {

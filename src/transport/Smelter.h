@@ -86,6 +86,9 @@ class Smelter : public platform::Component {
   // The batch's type has run out: drop it, and unless a melt runs already, stop the buffer and
   // melt what is held now. The bar is worth a full batch.
   void ForceMelting();
+  // A type that no longer spawns and has no piece left in play: dropped from the list, with a
+  // batch of it still waiting melted as ForceMelting does (an empty batch makes no bar).
+  void RetireType(int id);
 
   // The boost meter's and the speed booster's factors on the melt's pace.
   void SetMeltTimeMultiplier(float value);

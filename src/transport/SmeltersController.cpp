@@ -81,7 +81,28 @@ void SmeltersController::OnActivePieceTypesChange(const PieceTypes& types) {
         activeTypes.push_back(type);
     return;
   }
+  RetireSpentTypes();
   AssignTypes(types);
+}
+
+void SmeltersController::RetireSpentTypes() {
+  // A type that stops spawning with no piece left in play has no last piece to end it: its
+  // smelter would keep asking its buffer for it while the next type piled up there.
+  const Pieces::PiecesController* pieces = pController.Get();
+  if (!pieces) return;
+  for (const platform::Handle<Smelter>& handle : smelters) {
+    Smelter* smelter = handle.Get();
+    if (!smelter) continue;
+    for (std::size_t i = smelter->AllowedPieceTypeIDs().size(); i-- > 0;) {
+      const int id = smelter->AllowedPieceTypeIDs()[i];
+      if (!IsSpawning(id) && pieces->CountPieces(id) == 0) smelter->RetireType(id);
+    }
+  }
+}
+
+bool SmeltersController::IsSpawning(int typeID) const {
+  return std::any_of(spawningTypes.begin(), spawningTypes.end(),
+                     [typeID](const PieceListItem* type) { return type && type->TypeID() == typeID; });
 }
 
 void SmeltersController::AssignTypes(const PieceTypes& types) {
@@ -127,9 +148,7 @@ void SmeltersController::OnPieceEnter(Smelter& smelter, int typeID) {
   // A type still spawning has only run out for a moment. Taken from its smelter, it would leave
   // that smelter without types, its gate open to every type and its buffer asking for the old
   // one: the next pieces would pile up there for good.
-  if (std::any_of(spawningTypes.begin(), spawningTypes.end(),
-                  [typeID](const PieceListItem* type) { return type && type->TypeID() == typeID; }))
-    return;
+  if (IsSpawning(typeID)) return;
   smelter.ForceMelting();
 }
 

@@ -70,6 +70,8 @@ class SmeltersController : public platform::Component {
 
  private:
   void AssignTypes(const PieceTypes& types);
+  void RetireSpentTypes();
+  bool IsSpawning(int typeID) const;
   void OnUnlock();
   void OnPieceEnter(Smelter& smelter, int typeID);
 

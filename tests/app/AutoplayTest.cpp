@@ -159,7 +159,7 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
   for (const Autoplay::Record& r : autoplay.Records()) {
     EXPECT_GE(r.gameSeconds, last);
     EXPECT_GE(r.balanceAfter, 0) << r.item;
-    EXPECT_GT(r.level, 0) << r.item;
+    EXPECT_GE(r.level, r.kind == Autoplay::Kind::LockedAffordable ? 0 : 1) << r.item;
     EXPECT_EQ(r.item.empty(), r.kind == Autoplay::Kind::LevelUp);
     last = r.gameSeconds;
   }
@@ -183,10 +183,12 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
   EXPECT_NE(autoplay.Csv().find(",collect,level-reward,1,"), std::string::npos);
 }
 
-// The first screen's tables keep a new player buying: a first purchase within 20 s, never a wait
-// of more than 4 minutes through the first 45, and the second screen's unlock affordable after
-// 25 to 40 minutes. Changing a price table or a machine's speed can break this.
-TEST(Autoplay, TheFirstScreensBalanceKeepsItsPacingThroughTheFirst45Minutes) {
+// The tables keep a new player buying and rising: a first purchase within 20 s, level 2 within
+// 5 minutes and level 5 within 20, never a wait of more than 4 minutes for a purchase or a
+// level-up through the first 45, and the second screen's unlock bought (affordable and past its
+// level lock) after 25 to 40 minutes. Changing a price table, the levels table, a level lock or
+// a machine's speed can break this.
+TEST(Autoplay, TheBalanceKeepsItsPacingThroughTheFirst45Minutes) {
 #if OREWORKS_ASAN
   // This checks designer data, not memory: the shorter run above covers the player under the
   // sanitizers, where these 45 game minutes take well over a minute.
@@ -201,16 +203,29 @@ TEST(Autoplay, TheFirstScreensBalanceKeepsItsPacingThroughTheFirst45Minutes) {
   ASSERT_FALSE(waits.empty());
   EXPECT_LT(waits.front(), 20);
   EXPECT_LT(*std::max_element(waits.begin(), waits.end()), 4 * 60);
-  double lastPurchase = 0;
-  std::optional<double> unlockAffordable;
+  std::vector<double> levelWaits;
+  for (const Autoplay::Wait& wait : autoplay.Waits(Autoplay::Kind::LevelUp)) levelWaits.push_back(wait.seconds);
+  double lastPurchase = 0, lastLevelUp = 0;
+  std::map<int, double> reached;
+  std::optional<double> unlockBought;
   for (const Autoplay::Record& r : autoplay.Records()) {
     if (r.kind == Autoplay::Kind::Purchase) lastPurchase = r.gameSeconds;
-    if (r.item == "SmeltersUnlock" && !unlockAffordable) unlockAffordable = r.gameSeconds;
+    if (r.kind == Autoplay::Kind::LevelUp) {
+      lastLevelUp = r.gameSeconds;
+      reached.emplace(r.level, r.gameSeconds);
+    }
+    if (r.kind == Autoplay::Kind::Purchase && r.item == "SmeltersUnlock") unlockBought = r.gameSeconds;
   }
   EXPECT_GT(lastPurchase, 45 * 60 - 4 * 60) << "purchases keep coming to the end";
-  ASSERT_TRUE(unlockAffordable.has_value());
-  EXPECT_GE(*unlockAffordable, 25 * 60);
-  EXPECT_LE(*unlockAffordable, 40 * 60);
+  EXPECT_GT(lastLevelUp, 45 * 60 - 4 * 60) << "level-ups keep coming to the end";
+  ASSERT_TRUE(reached.contains(2) && reached.contains(5));
+  EXPECT_LT(reached[2], 5 * 60);
+  EXPECT_LT(reached[5], 20 * 60);
+  ASSERT_FALSE(levelWaits.empty());
+  EXPECT_LT(*std::max_element(levelWaits.begin(), levelWaits.end()), 4 * 60);
+  ASSERT_TRUE(unlockBought.has_value());
+  EXPECT_GE(*unlockBought, 25 * 60);
+  EXPECT_LE(*unlockBought, 40 * 60);
 }
 
 TEST(Autoplay, GraphTicksAreRoundStepsCoveringTheTop) {

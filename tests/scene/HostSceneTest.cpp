@@ -39,7 +39,8 @@ TEST(HostScene, TheLoadAndTheDriveToTheHallReachTheHost) {
   testing_support::TestWorld world;
   std::vector<std::string> sent;
   platform::Host::Of(world.Engine()).SetBackend(std::make_unique<Recorder>(sent));
-  GameData::SetMoney(1000, MoneyType::Money);
+  GameData::SetMoney(5000, MoneyType::Money);
+  world.Engine().Store().SetInt("CurrentLevel", 50);  // past the unlock's level lock
   scene::GameScene::Load(world.Engine(), kAssets);
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "LoadGame"), 1);

@@ -44,6 +44,7 @@ void HalfAnHourIn(platform::KeyValueStore& store) {
   store.SetInt("PressSpeedDown", 5);
   store.SetInt("PressStrength", 5);
   store.SetInt("PieceSpawnInterval", 3);
+  store.SetInt("CurrentLevel", 11);  // past the unlock's level lock
 }
 
 class SecondScreen : public ::testing::Test {
@@ -81,7 +82,7 @@ class SecondScreen : public ::testing::Test {
 
 TEST_F(SecondScreen, BoughtThroughItsButtonItTurnsOreIntoSoldBarsAndLosesNoPiece) {
   HalfAnHourIn(world.Engine().Store());
-  GameData::SetMoney(1000, MoneyType::Money);
+  GameData::SetMoney(5000, MoneyType::Money);
   Load();
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
 

@@ -41,7 +41,10 @@ const std::filesystem::path kAssets = std::filesystem::path(OREWORKS_SOURCE_DIR)
 
 class SoundScene : public ::testing::Test {
  protected:
-  SoundScene() { scene::GameScene::Load(world.Engine(), kAssets); }
+  SoundScene() {
+    world.Engine().Store().SetInt("CurrentLevel", 50);  // no level lock holds a purchase back
+    scene::GameScene::Load(world.Engine(), kAssets);
+  }
   // How often a clip was started, by any voice.
   int Plays(std::string_view clip) {
     int count = 0;

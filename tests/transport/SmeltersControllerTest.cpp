@@ -137,6 +137,27 @@ TEST_F(SmeltersControllerTest, TheLastPieceInPlayOfATypeStillSpawningLeavesItsSm
   EXPECT_TRUE(parts->smelter->HasTypeID(type));
 }
 
+// A type may stop spawning with no piece of it left in play: no last piece will end it, so the
+// change itself takes it from its smelter, which then asks its buffer for the type it gets next.
+TEST_F(SmeltersControllerTest, ATypeThatStopsSpawningWithNoPieceInPlayLeavesItsSmelterForTheNextType) {
+  Build(true);
+  const PieceTypes all = Types();
+  const int spawned = Pieces().CurrentActivePieces().at(0)->TypeID();
+  std::size_t owner = smelters.size();
+  for (std::size_t i = 0; i < smelters.size() && owner == smelters.size(); ++i)
+    if (!TypesOf(static_cast<int>(i)).empty() && TypesOf(static_cast<int>(i)).front() != spawned) owner = i;
+  ASSERT_LT(owner, smelters.size());
+  const int spent = TypesOf(static_cast<int>(owner)).front();
+  ASSERT_EQ(Pieces().CountPieces(spent), 0);
+  PieceTypes next = all;
+  std::erase_if(next, [&](const auto* t) { return t->TypeID() == spent; });
+
+  Pieces().ActivePieceTypesChange.Raise(next);
+  EXPECT_FALSE(smelters[owner].smelter->HasTypeID(spent));
+  EXPECT_FALSE(smelters[owner].smelter->IsMelting()) << "an empty batch makes no bar";
+  EXPECT_EQ(TypesOf(static_cast<int>(owner)), std::vector<int>{all[3]->TypeID()}) << "it takes the unowned type";
+}
+
 TEST_F(SmeltersControllerTest, ANewTypeGoesToASmelterHoldingNoneOfTheReportedTypesEvenOneStillMelting) {
   Build(true, {.barMeltTime = 5, .oreAmount = 1, .barCost = 1});
   const PieceTypes all = Types();

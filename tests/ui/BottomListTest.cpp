@@ -702,6 +702,8 @@ class BottomListGameSceneTest : public ::testing::Test {
     platform::Registry registry;
     scene::GameScene::RegisterAll(registry);
     platform::Engine& engine = world.Engine();
+    // A player far enough on that no level lock holds a purchase back.
+    engine.Store().SetInt("CurrentLevel", 50);
     platform::DesignerData::Load(engine, registry, folder.Path(), "assets", [&engine](platform::SettingsStore& s) {
       platform::PhysicsWorld::Of(engine).GetLayers().Configure(s.Get<platform::PhysicsSetup>().ToLayerSetup());
       if (const auto* render = s.Find<platform::RenderSetup>())

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Writes the levels table into assets/settings/LevelsSettings.json.
 
-The rows follow the levels generator: level i needs DEFAULT_MONEY_TO_UNLOCK * DELTA ** (i - 1)
-experience (experience is earned money) and pays DEFAULT_REWARD * REWARD_DELTA ** (i - 1) when
-the player rises. The inputs are kept in the file, so `--designer` can regenerate the same rows.
-Level 2 comes after two to three minutes of the first minutes' income (5 to 20 coins a second),
-each level needs 1.6 times the last, and its reward is about a minute of its income. Measured
-with the automatic player taking every reward (seed 1): level 5 at 19 minutes.
+Experience is earned money, and the game's income grows slowly for the first ten minutes, then
+doubles every few minutes while new ore types and the smelters open, and grows about linearly once
+the tables near their ends (after about 80 minutes). No one growth factor follows that, so the
+thresholds of the first levels are measured: the automatic player's experience curve from an
+empty store (with no level rewards) gives each level the experience earned in about 3.3 minutes
+at its stage, so that with the rewards taken no level-up waits more than 4 minutes in the first two
+hours. Beyond the measured levels each level needs TAIL_GROWTH times the last. A level's reward is
+REWARD_SHARE of its threshold: a welcome push (early on, two minutes of income) that never
+replaces the play.
 Change the inputs below and run it again; standard library only.
 
     tools/levels/level_rows.py            # rewrite the table
@@ -18,17 +21,25 @@ import os
 import struct
 import sys
 
-MAX_LEVEL = 60
-DEFAULT_MONEY_TO_UNLOCK = 1000.0
-DELTA_MONEY_TO_UNLOCK = 1.6
-DEFAULT_REWARD = 350.0
-REWARD_DELTA = 1.6
+MAX_LEVEL = 100
+# Experience each level needs, from level 1 (measured as described above).
+THRESHOLDS = [
+    1000, 650, 1200, 1800, 1890, 2090,
+    2190, 2300, 3490, 9490, 16800, 21600,
+    28900, 48800, 92800, 138000, 281000, 885000,
+    1.99e6, 6.48e6, 1.67e7, 3.05e7, 3.99e7, 4.81e7,
+    5.05e7, 5.3e7, 5.56e7, 5.84e7, 6.13e7, 6.44e7,
+    6.76e7, 7.1e7, 7.46e7, 7.83e7, 8.22e7, 8.63e7,
+]
+TAIL_GROWTH = 1.06
+REWARD_SHARE = 0.5
 
 FILE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "settings", "LevelsSettings.json")
 
 HEADER = """// The player levels: the experience (earned money) each level needs before the level-up button
 // lights, and the money its reward pays. Levels beyond the last row use the last row. Written
-// by tools/levels/level_rows.py from the generator inputs below; change those and run it again.
+// by tools/levels/level_rows.py, which says how the thresholds were measured; change it and run
+// it again.
 """
 
 
@@ -60,24 +71,15 @@ def nice(x):
 
 def rows():
     out = []
+    need = 0.0
     for i in range(1, MAX_LEVEL + 1):
-        p = i - 1
-        need = nice(DEFAULT_MONEY_TO_UNLOCK * DELTA_MONEY_TO_UNLOCK ** p)
-        reward = nice(DEFAULT_REWARD * REWARD_DELTA ** p)
-        out.append((i, need, reward))
+        need = THRESHOLDS[i - 1] if i <= len(THRESHOLDS) else need * TAIL_GROWTH
+        out.append((i, nice(need), nice(need * REWARD_SHARE)))
     return out
 
 
 def document():
-    lines = [HEADER + "{",
-             '  "maxLevel": %d,' % MAX_LEVEL,
-             '  "defaultMoneyToUnlock": %s,' % text(DEFAULT_MONEY_TO_UNLOCK),
-             '  "deltaMoneyToUnlock": %s,' % text(DELTA_MONEY_TO_UNLOCK),
-             '  "moneyToUnlockDeltaType": "Multiplicative",',
-             '  "defaultRewardedMoney": %s,' % text(DEFAULT_REWARD),
-             '  "deltaRewardedMoney": %s,' % text(REWARD_DELTA),
-             '  "rewardedMoneyDeltaType": "Multiplicative",',
-             '  "levels": [']
+    lines = [HEADER + "{", '  "levels": [']
     table = rows()
     for k, (level, need, reward) in enumerate(table):
         comma = "," if k + 1 < len(table) else ""

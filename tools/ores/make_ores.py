@@ -98,8 +98,8 @@ RARE_MAX_LEVEL = 9
 
 SPAWN_INTERVAL = (1.2, 0.35, 20, 30.0, 1.55)    # first, last value, levels, first price, growth
 GRAVITY = (9.81, 0.05, 10, 80.0, 1.9)           # first value, step, levels, first price, growth
-OFFLINE_INCOME = (300.0, 1.45, 25, 250.0, 1.75)  # per hour at level 0, growth, levels, price, growth
-SMELTERS_UNLOCK_PRICE = 900.0  # about the price of everything else half an hour in
+OFFLINE_INCOME = (300.0, 1.65, 25, 250.0, 1.75)  # per hour at level 0, growth, levels, price, growth
+SMELTERS_UNLOCK_PRICE = 2000.0 # about the price of everything else half an hour in
 MAX_OFFLINE_HOURS = 8.0      # a night away is paid, no more
 MIN_OFFLINE_EARNINGS = 50.0  # about ten minutes away at the first offline rate: no dialog for a short break
 
@@ -113,9 +113,12 @@ ANGULAR_DAMPING = 0.3
 # explosion force, so pieces are heavy enough that it sends them off at a few units a second
 # (the push of a new smallest piece in PieceSettings.json is sized for these masses too).
 MASS_PER_AREA = 20
-# Player level that opens the unlock of the second screen (see the upgrades tab below); the
-# starting level until levels rise with experience.
-UNLOCK_REQUIRED_LEVEL = 1
+# Player levels that open the unlock of the second screen and of each ore type (index in ORES;
+# coal is there from the start). Set a little below the level the automatic player has when the
+# unlock becomes affordable (tools/levels/level_rows.py paces the levels), so a lock shows what
+# the levels are for without holding a player back for long: the second screen near minute 28.
+UNLOCK_REQUIRED_LEVEL = 10
+ORE_REQUIRED_LEVELS = {1: 2, 2: 6, 3: 10, 4: 14, 5: 16}
 FRESH_WIDTH = 0.032             # width of a broken face along a crack
 MIN_ANGLE = 22.0                # degrees; the checker allows 20
 MIN_EDGE = 0.07                 # the checker allows 0.06
@@ -837,10 +840,13 @@ def upgrade_settings(trees):
 
     ores = []
     for k, ore in enumerate(ORES):
-        ores.append({"type": "PieceListItem", "upgradeName": ore["label"], "upgradeImage": icon_name(ore),
-                     "priceImage": "coin", "removeButtonOnMaxLevel": True, "piece": "#" + trees[ore["name"]].name,
-                     "pieceMaterial": ore["material"], "moneyType": "Money", "prefsKeyIndex": k, "Index": k,
-                     "upgrades": ore_rows(k, ore)})
+        item = {"type": "PieceListItem", "upgradeName": ore["label"], "upgradeImage": icon_name(ore),
+                "priceImage": "coin", "removeButtonOnMaxLevel": True, "piece": "#" + trees[ore["name"]].name,
+                "pieceMaterial": ore["material"], "moneyType": "Money", "prefsKeyIndex": k, "Index": k,
+                "upgrades": ore_rows(k, ore)}
+        if k in ORE_REQUIRED_LEVELS:
+            item["levelLockSettings"] = [{"upgradeLevel": 0, "requiredLevel": ORE_REQUIRED_LEVELS[k]}]
+        ores.append(item)
     rares = []
     for k, ore in enumerate(RARE_ORES):
         lo, hi = ore["chance"]
