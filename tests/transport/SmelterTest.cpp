@@ -253,36 +253,47 @@ TEST_F(SmelterNodesTest, ASmelterLeftWithoutTypesKeepsTheBuffersTypeAndTheGateAd
 namespace {
 
 // The buffer node above a smelter drops pieces through its top trigger under gravity, as in play.
-TEST_F(SmelterTest, TheBufferDropsOneBatchAndNothingMoreUntilTheBarThenTheNext) {
-  pieces_test::Data data = smelters_test::FourOreTypes();
-  data.gravity = 20;
-  // Dropped pieces fall past those still held in the tube and each other, into the trigger.
-  physics = R"({"layers": ["Default", "Smelter Top", "Smallest Pieces"],
-      "collisions": [["Default", "Default"], ["Smelter Top", "Smallest Pieces"]]})";
-  Load({.barMeltTime = 1, .oreAmount = 3, .barCost = 1}, data);
+class SmelterUnderBufferTest : public SmelterTest {
+ protected:
+  void SetUp() override {
+    pieces_test::Data data = smelters_test::FourOreTypes();
+    data.gravity = 20;
+    // Dropped pieces fall past those still held in the tube and each other, into the trigger.
+    physics = R"({"layers": ["Default", "Smelter Top", "Smallest Pieces"],
+        "collisions": [["Default", "Default"], ["Smelter Top", "Smallest Pieces"]]})";
+    Load({.barMeltTime = 1, .oreAmount = 3, .barCost = 1}, data);
+    platform::SceneObject& nodeObject = Engine().CreateObject("Buffer");
+    nodeObject.SetActive(false);
+    nodeObject.GetTransform().SetPosition({0, 4, 0});
+    buffer = &nodeObject.AddComponent<Game::Tube::TubeNode>();
+    buffer->SetSettings(&tubeSettings);
+    nodeObject.SetActive(true);
+    parts = MakeSmelter("Smelter", 0, buffer);
+    auto& trigger = parts.top->Object().AddComponent<platform::BoxCollider>();
+    trigger.SetTrigger(true);
+    trigger.SetSize({2, 1, 1});
+    parts.top->Object().SetLayer(1);
+    parts.smelter->AddAllowedPieceTypeID(1);
+  }
+  // A piece reaches the buffer at its place.
+  Piece& Arrive(Piece& piece) {
+    piece.SetPosition(buffer->Position());
+    buffer->AddPiece(piece);
+    return piece;
+  }
+
   Game::Tube::TubeSettings tubeSettings;
-  platform::SceneObject& nodeObject = Engine().CreateObject("Buffer");
-  nodeObject.SetActive(false);
-  nodeObject.GetTransform().SetPosition({0, 4, 0});
-  auto& buffer = nodeObject.AddComponent<Game::Tube::TubeNode>();
-  buffer.SetSettings(&tubeSettings);
-  nodeObject.SetActive(true);
-  SmelterParts parts = MakeSmelter("Smelter", 0, &buffer);
-  auto& trigger = parts.top->Object().AddComponent<platform::BoxCollider>();
-  trigger.SetTrigger(true);
-  trigger.SetSize({2, 1, 1});
-  parts.top->Object().SetLayer(1);
-  parts.smelter->AddAllowedPieceTypeID(1);
+  Game::Tube::TubeNode* buffer = nullptr;
+  SmelterParts parts;
+};
+
+TEST_F(SmelterUnderBufferTest, TheBufferDropsOneBatchAndNothingMoreUntilTheBarThenTheNext) {
+  Game::Tube::TubeNode& buffer = *this->buffer;
 
   int entered = 0;
   parts.smelter->PieceEnter.Subscribe([&](Smelter&, int) { ++entered; });
-  // Pieces reach the buffer at its place.
-  const auto arrive = [&](Piece& piece) {
-    piece.SetPosition(buffer.Position());
-    buffer.AddPiece(piece);
-  };
-  arrive(Ore(2, 40));  // another type waits in the buffer
-  for (int i = 0; i < 5; ++i) arrive(Ore(1, 40));
+  Arrive(Ore(2, 40));  // another type waits in the buffer
+  for (int i = 0; i < 5; ++i) Arrive(Ore(1, 40));
   EXPECT_EQ(buffer.CurrentPiecesAmount(), 3);  // a batch drops as soon as it is there
 
   ASSERT_TRUE(world.RunUntil([&] { return parts.smelter->IsMelting(); }, 3));
@@ -299,42 +310,18 @@ TEST_F(SmelterTest, TheBufferDropsOneBatchAndNothingMoreUntilTheBarThenTheNext) 
 
 // A dropped piece that never reaches the smelter (knocked out of the hopper by another, sold on
 // the belt below) must not leave the batch short for ever, with the buffer full and the line still.
-TEST_F(SmelterTest, ABatchShortOfADroppedPieceAsksTheBufferAgain) {
-  pieces_test::Data data = smelters_test::FourOreTypes();
-  data.gravity = 20;
-  physics = R"({"layers": ["Default", "Smelter Top", "Smallest Pieces"],
-      "collisions": [["Default", "Default"], ["Smelter Top", "Smallest Pieces"]]})";
-  Load({.barMeltTime = 1, .oreAmount = 3, .barCost = 1}, data);
-  Game::Tube::TubeSettings tubeSettings;
-  platform::SceneObject& nodeObject = Engine().CreateObject("Buffer");
-  nodeObject.SetActive(false);
-  nodeObject.GetTransform().SetPosition({0, 4, 0});
-  auto& buffer = nodeObject.AddComponent<Game::Tube::TubeNode>();
-  buffer.SetSettings(&tubeSettings);
-  nodeObject.SetActive(true);
-  SmelterParts parts = MakeSmelter("Smelter", 0, &buffer);
-  auto& trigger = parts.top->Object().AddComponent<platform::BoxCollider>();
-  trigger.SetTrigger(true);
-  trigger.SetSize({2, 1, 1});
-  parts.top->Object().SetLayer(1);
-  parts.smelter->AddAllowedPieceTypeID(1);
-
+TEST_F(SmelterUnderBufferTest, ABatchShortOfADroppedPieceAsksTheBufferAgain) {
   std::vector<Piece*> arrived;
-  for (int i = 0; i < 5; ++i) {
-    Piece& piece = Ore(1, 40);
-    piece.SetPosition(buffer.Position());
-    buffer.AddPiece(piece);
-    arrived.push_back(&piece);
-  }
-  ASSERT_EQ(buffer.CurrentPiecesAmount(), 2);  // the first three were dropped
-  arrived.front()->Push(false);                // and one of them is gone before it arrives
+  for (int i = 0; i < 5; ++i) arrived.push_back(&Arrive(Ore(1, 40)));
+  ASSERT_EQ(buffer->CurrentPiecesAmount(), 2);  // the first three were dropped
+  arrived.front()->Push(false);                 // and one of them is gone before it arrives
   testing_support::LogCapture log;
   world.RunFor(1);
   EXPECT_EQ(parts.smelter->PiecesInSmelterAmount(), 2);
   EXPECT_FALSE(parts.smelter->IsMelting());
 
   ASSERT_TRUE(world.RunUntil([&] { return parts.smelter->IsMelting(); }, 3));
-  EXPECT_EQ(buffer.CurrentPiecesAmount(), 1);
+  EXPECT_EQ(buffer->CurrentPiecesAmount(), 1);
   EXPECT_EQ(log.Count("never arrived"), 1);
 }
 

@@ -51,6 +51,11 @@ class SmeltersControllerTest : public ::testing::Test, public smelters_test::Sme
         .Raise();
   }
   std::vector<int> TypesOf(int smelter) const { return smelters.at(smelter).smelter->AllowedPieceTypeIDs(); }
+  const SmelterParts* OwnerOf(int type) const {
+    for (const SmelterParts& p : smelters)
+      if (p.smelter->HasTypeID(type)) return &p;
+    return nullptr;
+  }
 
   std::vector<SmelterParts> smelters;
   SmeltersController* controller = nullptr;
@@ -99,9 +104,7 @@ TEST_F(SmeltersControllerTest, TheLastPieceInPlayOfATypeNoLongerSpawningForcesAF
   const int type = Pieces().CurrentActivePieces().at(0)->TypeID();
   std::vector<Piece*> counted = Counted(type);
   ASSERT_EQ(counted.size(), 1u);
-  const SmelterParts* parts = nullptr;
-  for (const SmelterParts& p : smelters)
-    if (p.smelter->HasTypeID(type)) parts = &p;
+  const SmelterParts* parts = OwnerOf(type);
   ASSERT_NE(parts, nullptr);
   PieceTypes others = Types();
   std::erase_if(others, [&](const auto* t) { return t->TypeID() == type; });
@@ -126,9 +129,7 @@ TEST_F(SmeltersControllerTest, TheLastPieceInPlayOfATypeStillSpawningLeavesItsSm
   const int type = Pieces().CurrentActivePieces().at(0)->TypeID();
   std::vector<Piece*> counted = Counted(type);
   ASSERT_EQ(counted.size(), 1u);
-  const SmelterParts* parts = nullptr;
-  for (const SmelterParts& p : smelters)
-    if (p.smelter->HasTypeID(type)) parts = &p;
+  const SmelterParts* parts = OwnerOf(type);
   ASSERT_NE(parts, nullptr);
 
   Drop(*parts, *counted[0]);
