@@ -68,7 +68,7 @@ void OfflineTimeTracker::Awake() {
       if (*parsed <= now) closeTime = *parsed;
     } else {
       platform::Log::Warning("{}: the stored close time \"{}\" cannot be read; counting 0 hours away",
-                             ApplicationCloseTimeKey, text);
+                             ApplicationCloseTimeKey, platform::Log::Printable(text));
     }
   }
   applicationOfflineTimeHours = static_cast<float>(duration<double>(now - closeTime).count() / 3600.0);
