@@ -124,7 +124,8 @@ void MoneyController::OnMoneyChangeWithAnimation(Vector3 position, bool worldPos
 
   platform::ui::Image* coinImage = Utilities::ObjectPool::PullOrCreate(CoinTemplate());
   platform::SceneObject& coin = coinImage->Object();
-  coin.SetParent(&target->Object(), false);
+  platform::SceneObject* parent = coinParent.Get();
+  coin.SetParent(parent ? parent : &target->Object(), false);
   coinImage->SetNativeSize();
   coin.GetTransform().SetPosition(start);
   coin.GetTransform().SetLocalScale({initialScale, initialScale, initialScale});

@@ -30,8 +30,9 @@ namespace UI {
 // without animation or canvas). So each currency needs exactly one enabled display: with none the
 // income is lost, with two it is credited twice.
 //
-// Coins come from the object pool (objects named "Money" under the canvas, showing the counter's
-// picture at its native size) and go back to it on arrival, so a steady stream of sales creates
+// Coins come from the object pool (objects named "Money" under coinParent, else under the canvas,
+// showing the counter's picture at its native size; a coin parent placed before the dialogs keeps
+// the coins under them) and go back to it on arrival, so a steady stream of sales creates
 // no objects. A coin in flight credits its own amount exactly once, even if the display is
 // disabled meanwhile.
 // What a flying coin carries to the counter; it rides on the pooled coin, so starting a flight
@@ -54,7 +55,8 @@ class MoneyController final : public platform::Component {
                       platform::Field{"moneyType", &MoneyController::moneyType},
                       platform::Field{"useMoneyAnimation", &MoneyController::useMoneyAnimation},
                       platform::Field{"animationMoveCurve", &MoneyController::animationMoveCurve},
-                      platform::Field{"animationTime", &MoneyController::animationTime}};
+                      platform::Field{"animationTime", &MoneyController::animationTime},
+                      platform::Field{"coinParent", &MoneyController::coinParent}};
   }
   void Validate(platform::DataIssues& issues) const;
 
@@ -92,6 +94,7 @@ class MoneyController final : public platform::Component {
   bool useMoneyAnimation = true;
   platform::AnimationCurve animationMoveCurve;  // no keys: straight timing
   float animationTime = 1;
+  platform::Handle<platform::SceneObject> coinParent;  // none: the canvas
 
   platform::Handle<platform::ui::Canvas> canvas;
   float money = 0;

@@ -341,22 +341,37 @@ TEST_F(ButtonLayoutTest, TheMoneyCounterReadsOnItsPlateAtEveryAmount) {
 }
 
 // A coin flying to the counter stays smaller than the counter's own coin, so it never hides the
-// machine it flies over.
-TEST_F(ButtonLayoutTest, AFlyingCoinIsNeverLargerThanTheCountersCoin) {
+// machine it flies over, and it flies under the dialogs and panels, never over their buttons.
+TEST_F(ButtonLayoutTest, AFlyingCoinIsNeverLargerThanTheCountersCoinAndFliesUnderTheDialogs) {
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   SceneObject& interface = *world.Engine().GetScene().Find("Interface");
   const float counterCoin =
       RectTransform::Of(*interface.FindChild("Money Display")->FindChild("Coin"))->WorldRect().Width();
   GameData::IncreaseMoney(25, MoneyType::Money, platform::Vector3{0, 0, 0}, 0, true);
   float largest = 0;
+  const SceneObject* flewUnder = nullptr;
   for (int frame = 0; frame < 60; ++frame) {
     world.Step();
     for (std::size_t i = 0; i < interface.ChildCount(); ++i)
-      if (SceneObject& o = interface.Child(i); o.Name() == "Money" && o.ActiveSelf())
-        largest = std::max(largest, RectTransform::Of(o)->WorldRect().Width());
+      for (std::size_t j = 0; j < interface.Child(i).ChildCount(); ++j)
+        if (SceneObject& o = interface.Child(i).Child(j); o.Name() == "Money" && o.ActiveSelf()) {
+          largest = std::max(largest, RectTransform::Of(o)->WorldRect().Width());
+          flewUnder = &interface.Child(i);
+        }
   }
   EXPECT_GT(largest, 0) << "a coin flew";
   EXPECT_LE(largest, counterCoin);
+  ASSERT_NE(flewUnder, nullptr);
+  // Later siblings are drawn over earlier ones.
+  std::size_t coins = 0;
+  for (std::size_t i = 0; i < interface.ChildCount(); ++i)
+    if (&interface.Child(i) == flewUnder) coins = i;
+  for (const char* over : {"Earnings Dialog", "Break Panel", "Rate Window"})
+    for (std::size_t i = 0; i < interface.ChildCount(); ++i) {
+      if (interface.Child(i).Name() == over) {
+        EXPECT_GT(i, coins) << over;
+      }
+    }
 }
 
 // The level row reads at every level number it can show (up to three digits), clear of its
