@@ -1,5 +1,7 @@
 #include "platform/Texts.h"
 
+#include "platform/TranslationCache.h"
+
 #include "platform/Engine.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Json.h"
@@ -115,6 +117,20 @@ bool Texts::MatchTemplate(const Template& t, std::string_view text, std::vector<
 }
 
 std::string Texts::Translate(std::string_view text) const { return Translate(text, language); }
+
+bool Texts::Translates(std::string_view text) const { return language != Language::System && !IsAscii(text); }
+
+const std::string& TranslationCache::Shown(const Texts& texts, const std::string& given) const {
+  if (generation != texts.Generation()) {
+    asGiven = !texts.Translates(given);
+    if (asGiven)
+      translated.clear();
+    else
+      translated = texts.Translate(given);
+    generation = texts.Generation();
+  }
+  return asGiven ? given : translated;
+}
 
 std::string Texts::Translate(std::string_view text, Language in) const {
   if (in == Language::System || IsAscii(text)) return std::string(text);

@@ -48,6 +48,9 @@ class Texts {
   // (or template) matches.
   std::string Translate(std::string_view text) const;
   std::string Translate(std::string_view text, Language in) const;
+  // Whether text can read differently in the current language (false for the game's own texts
+  // and for plain ASCII): when not, it is shown as it is.
+  bool Translates(std::string_view text) const;
 
   // Reads and checks the English table (one JSON object of non-empty strings by non-empty
   // keys, each key once); every problem goes into a DataError naming display and the line.

@@ -13,17 +13,10 @@ namespace platform {
 void WorldText::SetText(std::string_view value) {
   if (text == value) return;
   text.assign(value);
-  shownGeneration = ~std::uint64_t{0};
+  shown.Reset();
 }
 
-const std::string& WorldText::ShownText() const {
-  const Texts& texts = Texts::Of(GetEngine());
-  if (shownGeneration != texts.Generation()) {
-    shown = texts.Translate(text);
-    shownGeneration = texts.Generation();
-  }
-  return shown;
-}
+const std::string& WorldText::ShownText() const { return shown.Shown(Texts::Of(GetEngine()), text); }
 
 Rect WorldText::LocalRect(Vector2 size) const {
   float left = -size.x / 2;

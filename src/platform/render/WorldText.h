@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TranslationCache.h"
+
 #include "platform/render/Drawable.h"
 #include "platform/render/TextAlignment.h"
 
@@ -40,8 +42,7 @@ class WorldText : public Drawable {
   Rect LocalRect(Vector2 size) const;
 
   std::string text;
-  mutable std::string shown;
-  mutable std::uint64_t shownGeneration = ~std::uint64_t{0};
+  platform::TranslationCache shown;
   float fontSize = 0.5f;
   Color color{1, 1, 1, 1};
   TextAlignment alignment = TextAlignment::Center;

@@ -71,17 +71,10 @@ void Text::Validate(DataIssues& issues) const {
 void Text::SetText(std::string_view value) {
   if (text == value) return;
   text.assign(value);
-  shownGeneration = ~std::uint64_t{0};
+  shown.Reset();
 }
 
-const std::string& Text::ShownText() const {
-  const Texts& texts = Texts::Of(GetEngine());
-  if (shownGeneration != texts.Generation()) {
-    shown = texts.Translate(text);
-    shownGeneration = texts.Generation();
-  }
-  return shown;
-}
+const std::string& Text::ShownText() const { return shown.Shown(Texts::Of(GetEngine()), text); }
 
 void Text::BreakLines(Font& font, int pixels, float wrapPixels) const {
   lines.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TranslationCache.h"
+
 #include "platform/data/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
@@ -91,8 +93,7 @@ class Text final : public Graphic {
 
   std::string text;
   // The translation of text, made again when the text or the language changes.
-  mutable std::string shown;
-  mutable std::uint64_t shownGeneration = ~std::uint64_t{0};
+  platform::TranslationCache shown;
   float fontSize = 28;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
