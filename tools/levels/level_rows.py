@@ -18,8 +18,10 @@ Change the inputs below and run it again; standard library only.
 
 import math
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "press"))
+from press_rows import text  # noqa: E402
 
 MAX_LEVEL = 100
 # Experience each level needs, from level 1 (measured as described above).
@@ -41,23 +43,6 @@ HEADER = """// The player levels: the experience (earned money) each level needs
 // by tools/levels/level_rows.py, which says how the thresholds were measured; change it and run
 // it again.
 """
-
-
-def f32(x):
-    """The value as the game holds it: single precision."""
-    return struct.unpack("f", struct.pack("f", x))[0]
-
-
-def text(x):
-    """Whole amounts as integers, others with the shortest text that reads back the same float."""
-    if x == int(x) and abs(x) < 1e16:
-        return str(int(x))
-    x = f32(x)
-    for digits in range(6, 10):
-        t = "%.*g" % (digits, x)
-        if f32(float(t)) == x:
-            return t
-    return repr(x)
 
 
 def nice(x):
