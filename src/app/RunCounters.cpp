@@ -35,6 +35,10 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(RewardsGranted), [&play] { return Value{play.rewardsGranted}; });
   stats.Add(std::string(LevelUps), [&play] { return Value{play.levelUps}; });
   stats.Add(std::string(OfflineEarnings), [&play] { return Value{play.offlineEarnings}; });
+  stats.Add(std::string(BoostersStarted), [&play] { return Value{play.boostersStarted}; });
+  stats.Add(std::string(BonusesTaken), [&play] { return Value{play.bonusesTaken}; });
+  stats.Add(std::string(BoostTaps), [&play] { return Value{play.boostTaps}; });
+  stats.Add(std::string(GemsEarned), [&play] { return Value{play.gemsEarned}; });
 }
 
 }  // namespace app

@@ -39,6 +39,10 @@ class RunCounters {
   static constexpr std::string_view RewardsGranted = "rewardsGranted";
   static constexpr std::string_view LevelUps = "levelUps";
   static constexpr std::string_view OfflineEarnings = "offlineEarnings";
+  static constexpr std::string_view BoostersStarted = "boostersStarted";
+  static constexpr std::string_view BonusesTaken = "bonusesTaken";
+  static constexpr std::string_view BoostTaps = "boostTaps";
+  static constexpr std::string_view GemsEarned = "gemsEarned";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
   static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,
