@@ -47,6 +47,9 @@
 #include "press/PressManager.h"
 #include "press/PressScaler.h"
 #include "press/PressVariationsSettings.h"
+#include "progression/BoosterListItemMoney.h"
+#include "progression/BoosterListItemRewarded.h"
+#include "progression/BoostersSettings.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
@@ -238,6 +241,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::ButtonsSettings>();
   registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
   registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
+  registry.AddSettings<Settings::UI::Tabs::BoostersSettings>();
   registry.AddSettings<Game::Camera::CameraSettings>();
   registry.AddSettings<Settings::UI::Tabs::PressVariationsSettings>();
   registry.AddSettings<Game::Pieces::PieceSettings>();
@@ -252,6 +256,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddRecord<UI::ListItems::Upgrades::Piece::RarePieceListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::Press::PressTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::Smelter::SmelterTypeListItem>();
+  registry.AddRecord<UI::ListItems::Booster::BoosterListItemRewarded>();
+  registry.AddRecord<UI::ListItems::Booster::BoosterListItemMoney>();
 }
 
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {
