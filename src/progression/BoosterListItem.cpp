@@ -85,8 +85,8 @@ void BoosterListItem::StartBooster() {
   ++Game::PlayCounters::Of(engine).boostersStarted;
   isRunning = true;
   endTime = engine.Time().Time() + duration;
-  engine.Store().SetString(EndDateKey(),
-                           std::to_string(NowMilliseconds() + static_cast<std::int64_t>(std::llround(duration * 1000.0))));
+  engine.Store().SetString(
+      EndDateKey(), std::to_string(NowMilliseconds() + static_cast<std::int64_t>(std::llround(duration * 1000.0))));
   Announce(duration);
   InvokeUIRefresh();
   platform::Log::Debug("{}", duration);
@@ -102,9 +102,10 @@ void BoosterListItem::ResumeStored() {
   std::int64_t endDate = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), endDate);
   if (error != std::errc{} || end != text.data() + text.size() || endDate < 0) {
-    platform::Log::Warning("Booster \"{}\": the end date stored under \"{}\" cannot be read (\"{}\"); the booster is "
-                           "not resumed.",
-                           id, key, platform::Log::Printable(text));
+    platform::Log::Warning(
+        "Booster \"{}\": the end date stored under \"{}\" cannot be read (\"{}\"); the booster is "
+        "not resumed.",
+        id, key, platform::Log::Printable(text));
     store.DeleteKey(key);
     return;
   }
@@ -137,23 +138,23 @@ void BoosterListItem::RunCountdown(float timeLeft) {
 void BoosterListItem::WaitForRow(float /*timeLeft*/) {
   // No row shows the item yet (the bottom list binds its rows a frame after the start): the
   // booster still ends on time, and a row that binds meanwhile takes over the countdown.
-  waitingRoutine = Utilities::CoroutineUtils::StartCoroutine(Utilities::CoroutineUtils::LoopExecute(
-      [] {}, platform::NextFrame{},
-      [this] {
-        const float left = TimeLeft();
-        if (left <= 0) {
-          waitingRoutine = {};
-          End();
-          return true;
-        }
-        if (Utilities::Timer* timer = InvokeUIStartTimer(duration, left)) {
-          waitingRoutine = {};
-          rowTimer = timer;
-          timer->Elapsed.Subscribe([this] { End(); });
-          return true;
-        }
-        return false;
-      }));
+  waitingRoutine = Utilities::CoroutineUtils::StartCoroutine(
+      Utilities::CoroutineUtils::LoopExecute([] {}, platform::NextFrame{},
+                                             [this] {
+                                               const float left = TimeLeft();
+                                               if (left <= 0) {
+                                                 waitingRoutine = {};
+                                                 End();
+                                                 return true;
+                                               }
+                                               if (Utilities::Timer* timer = InvokeUIStartTimer(duration, left)) {
+                                                 waitingRoutine = {};
+                                                 rowTimer = timer;
+                                                 timer->Elapsed.Subscribe([this] { End(); });
+                                                 return true;
+                                               }
+                                               return false;
+                                             }));
 }
 
 void BoosterListItem::StopWaiting() {

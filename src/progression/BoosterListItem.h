@@ -65,12 +65,11 @@ class BoosterListItem : public ListItem {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
-    return std::tuple_cat(
-        ListItem::Fields(),
-        std::tuple{Field{"id", &BoosterListItem::id, FieldUse::Required | FieldUse::NonEmpty},
-                   Field{"boosterType", &BoosterListItem::boosterType, FieldUse::Required},
-                   Field{"multiplier", &BoosterListItem::multiplier, FieldUse::Required},
-                   Field{"duration", &BoosterListItem::duration, FieldUse::Required}});
+    return std::tuple_cat(ListItem::Fields(),
+                          std::tuple{Field{"id", &BoosterListItem::id, FieldUse::Required | FieldUse::NonEmpty},
+                                     Field{"boosterType", &BoosterListItem::boosterType, FieldUse::Required},
+                                     Field{"multiplier", &BoosterListItem::multiplier, FieldUse::Required},
+                                     Field{"duration", &BoosterListItem::duration, FieldUse::Required}});
   }
   void Validate(platform::DataIssues& issues) const;
 

@@ -51,9 +51,10 @@ void BoostersSettings::ResetDailyCounterIfDue() {
     const std::string text = store.GetString(LastResetKey);
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), last);
     if (error != std::errc{} || end != text.data() + text.size()) {
-      platform::Log::Warning("BoostersSettings: the reset time stored under \"{}\" cannot be read (\"{}\"); the daily "
-                             "video count starts again.",
-                             LastResetKey, platform::Log::Printable(text));
+      platform::Log::Warning(
+          "BoostersSettings: the reset time stored under \"{}\" cannot be read (\"{}\"); the daily "
+          "video count starts again.",
+          LastResetKey, platform::Log::Printable(text));
       last = now - TicksPerDay;
     }
   }
@@ -104,9 +105,9 @@ void BoostersSettings::Validate(platform::DataIssues& issues) const {
   std::set<std::string, std::less<>> ids;
   auto check = [&](std::string_view list, std::size_t index, const Item& item) {
     if (!item.Id().empty() && !ids.insert(item.Id()).second)
-      issues.Add(fmt::format("{}/{}/id", list, index),
-                 fmt::format("the id \"{}\" is used by another booster (it keys the running booster's store)",
-                             item.Id()));
+      issues.Add(
+          fmt::format("{}/{}/id", list, index),
+          fmt::format("the id \"{}\" is used by another booster (it keys the running booster's store)", item.Id()));
   };
   for (std::size_t i = 0; i < boostersRewarded.size(); ++i) check("boostersRewarded", i, *boostersRewarded[i]);
   for (std::size_t i = 0; i < boostersMoney.size(); ++i) check("boostersMoney", i, *boostersMoney[i]);

@@ -55,11 +55,10 @@ class BoostersSettings : public Tab, public Game::IBoosterMultiplierSource {
 
   static auto Fields() {
     using platform::Field;
-    return std::tuple_cat(
-        Tab::Fields(),
-        std::tuple{Field{"rewardedVideoPerDayAmount", &BoostersSettings::rewardedVideoPerDayAmount},
-                   Field{"boostersRewarded", &BoostersSettings::boostersRewarded},
-                   Field{"boostersMoney", &BoostersSettings::boostersMoney}});
+    return std::tuple_cat(Tab::Fields(),
+                          std::tuple{Field{"rewardedVideoPerDayAmount", &BoostersSettings::rewardedVideoPerDayAmount},
+                                     Field{"boostersRewarded", &BoostersSettings::boostersRewarded},
+                                     Field{"boostersMoney", &BoostersSettings::boostersMoney}});
   }
   // Every booster's id appears once; the daily amount is not negative.
   void Validate(platform::DataIssues& issues) const;

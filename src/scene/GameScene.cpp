@@ -99,6 +99,8 @@
 #include "transport/TubeController.h"
 #include "transport/TubeNode.h"
 #include "transport/TubeSettings.h"
+#include "ui/BoosterIndicator.h"
+#include "ui/BoosterIndicatorsManager.h"
 #include "ui/BottomList/ButtonsRowController.h"
 #include "ui/BottomList/SmelterButton.h"
 #include "ui/BottomList/TabController.h"
@@ -210,6 +212,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<Game::Smelters::LockedScreenMessage>();
   registry.AddComponent<UI::BufferFullWarning>();
   registry.AddComponent<UI::MoneyController>();
+  registry.AddComponent<UI::BoosterIndicator>();
+  registry.AddComponent<UI::BoosterIndicatorsManager>();
   registry.AddComponent<UI::BottomList::Buttons::UpgradeButton>();
   registry.AddComponent<UI::BottomList::Buttons::SmelterButton>();
   registry.AddComponent<UI::BottomList::TabController>();
