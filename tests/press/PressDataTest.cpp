@@ -136,6 +136,8 @@ class GamePressTest : public ::testing::Test {
     folder.Write("settings/PressVariationsSettings.json", ReadText(GameFile("settings/PressVariationsSettings.json")));
     std::filesystem::create_directories(folder.Path() / "templates");
     folder.Write("templates/Press.json", ReadText(GameFile("templates/Press.json")));
+    // The game's press listens to the boosters; a stand-in announcer takes the tab's name.
+    folder.Write("settings/BoostersSettings.json", R"({"type": "TestBoosters"})");
     folder.Write("scene.json", R"({"objects": [
         {"name": "Screen 1", "children": [{"name": "Press"}]},
         {"name": "Press Manager", "components": [{"type": "PressManager", "world": "/Screen 1/Press",

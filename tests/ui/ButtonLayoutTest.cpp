@@ -243,12 +243,15 @@ void ButtonLayoutTest::WalkEveryLevel() {
   };
   checkAll("nothing bought, no money");
   GameData::SetMoney(1e30f, MoneyType::Money, false);
+  GameData::SetMoney(1e6f, MoneyType::Gem, false);  // the gem items too, with their longest countdowns
   world.Step();
   checkAll("nothing bought, level 1");
   GameData::SetLevel(99);
   world.Step();
 
-  std::set<std::string> walked;
+  std::set<const ButtonBase*> walked;
+  // An item that runs a countdown (a booster) stays purchasable or comes back: once is enough.
+  std::set<const ButtonBase*> counted;
   bool going = true;
   for (int pass = 0; pass < 200 && going; ++pass) {
     going = false;
@@ -259,7 +262,8 @@ void ButtonLayoutTest::WalkEveryLevel() {
       }
       UI::ListItems::ListItem& item = *b->GetListItem();
       Check(b->Object(), item.LevelText().empty() ? "not opened" : item.LevelText());
-      walked.insert(b->Object().Name());
+      walked.insert(b);
+      if (item.UseTimer() && !counted.insert(b).second) continue;
       if (item.IsAvailable() && item.IsPurchasable() && !item.IsLevelLocked()) {
         b->UpgradeButtonControl()->OnClick().Raise();
         going = true;
