@@ -4,6 +4,7 @@
 #include "AllocationCounter.h"
 #include "Box2DAllocationCounter.h"
 #include "app/GameView.h"
+#include "core/GameData.h"
 #include "core/MoneyManager.h"
 #include "pieces/Piece.h"
 #include "platform/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlanarRotation.h"
 #include "platform/render/MaterialLibrary.h"
+#include "progression/BoostersSettings.h"
 #include "progression/PieceListItem.h"
 #include "progression/UpgradeSettings.h"
 #include "runtime/ObjectPool.h"
@@ -149,6 +151,39 @@ void BM_SteadyFlow(benchmark::State& state) {
   heap.Report(state);
 }
 BENCHMARK(BM_SteadyFlow)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same steady minute with boosters bought at its start: with the income booster alone the
+// machines run as before, so any heap use beside BM_SteadyFlow is the boosters' own (a badge and
+// a row counting down); with the speed booster too, the faster flow adds its own.
+void BM_SteadyFlowWithBoosters(benchmark::State& state) {
+  const bool withSpeed = state.range(0) != 0;
+  FirstScreen game;
+  game.Run(60);
+  GameData::SetMoney(1e6f, MoneyType::Money, false);
+  auto& boosters = platform::SettingsStore::Of(game.engine).Get<Settings::UI::Tabs::BoostersSettings>();
+  int started = 0;
+  for (auto& booster : boosters.BoostersMoney()) {
+    if (booster->CostMoneyType() != MoneyType::Money || !booster->IsPurchasable()) continue;
+    if (!withSpeed && booster->BoosterType() == Game::BoosterType::GameSpeed) continue;
+    booster->OnButtonClick();
+    ++started;
+  }
+  game.Run(1);  // the badges have faded in
+  HeapCount heap;
+  double wall = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    heap.Around([&] { game.engine.Frame(FrameTime); });
+    const double t = Seconds(Clock::now() - start);
+    wall += t;
+    state.SetIterationTime(t);
+  }
+  state.counters["boosters"] = started;
+  state.counters["gameSecondsPerSecond"] = static_cast<double>(state.iterations()) * FrameTime / wall;
+  heap.Report(state);
+}
+BENCHMARK(BM_SteadyFlowWithBoosters)->Arg(0)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFlowWithBoosters)->Arg(1)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- A busy screen against bare Box2D -------------------------------------------------------
 
