@@ -22,12 +22,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/BoostersSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/ListItem.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
 #include "support/Cjk.h"
 #include "support/TestWorld.h"
+#include "ui/BoosterIndicatorsManager.h"
 #include "ui/BottomList/ButtonBase.h"
 #include "ui/BottomList/ButtonsRowController.h"
 #include "ui/BottomList/UpgradeButton.h"
@@ -413,6 +415,31 @@ TEST_F(ButtonLayoutTest, TheLevelRowAndTheEarningsDialogReadAtEveryValue) {
     }
     dialog->SimulateClick(false);
     world.RunFor(1);
+  }
+  ExpectNoProblems();
+}
+
+// Every booster's badge at its start, when its countdown is longest: the multiplier and the time
+// fit the badge, in both languages.
+TEST_F(ButtonLayoutTest, EveryBoosterBadgesTextsFitAtItsLongestCountdown) {
+  auto& boosters = platform::SettingsStore::Of(world.Engine()).Get<Settings::UI::Tabs::BoostersSettings>();
+  auto* badges = world.Engine().GetScene().FindObjectOfType<UI::BoosterIndicatorsManager>();
+  ASSERT_NE(badges, nullptr);
+  ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
+  for (const platform::Language language : {platform::Language::System, platform::Language::English}) {
+    if (language == platform::Language::English) {
+      const auto table = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets" / "texts" / "en.json";
+      platform::Texts::Of(world.Engine()).SetEnglish(platform::Texts::LoadTable(table, "en.json"));
+    }
+    platform::Texts::Of(world.Engine()).SetLanguage(language);
+    for (const UI::ListItems::Booster::BoosterListItem* item : boosters.AllBoosters()) {
+      boosters.ChangeBoosterTypeMutiplier().Raise(item->BoosterType(), item->Multiplier(), item->Duration(), true);
+      world.RunFor(0.5);
+      ASSERT_EQ(badges->CurrentActiveBoosterIndicators().size(), 1u);
+      Check(badges->CurrentActiveBoosterIndicators()[0].Indicator->Object(), item->Id());
+      boosters.ChangeBoosterTypeMutiplier().Raise(item->BoosterType(), item->Multiplier(), item->Duration(), false);
+      world.RunFor(0.5);
+    }
   }
   ExpectNoProblems();
 }
