@@ -110,6 +110,13 @@ void BoostersSettings::Validate(platform::DataIssues& issues) const {
           fmt::format("the id \"{}\" is used by another booster (it keys the running booster's store)", item.Id()));
   };
   for (std::size_t i = 0; i < boostersRewarded.size(); ++i) check("boostersRewarded", i, *boostersRewarded[i]);
+  // A rewarded row takes its title from its type, and the title names its video: two of one
+  // type would answer each other's videos.
+  std::set<Game::BoosterType> rewardedTypes;
+  for (std::size_t i = 0; i < boostersRewarded.size(); ++i)
+    if (!rewardedTypes.insert(boostersRewarded[i]->BoosterType()).second)
+      issues.Add(fmt::format("boostersRewarded/{}/boosterType", i),
+                 "another rewarded booster has this type; their rows would share one video");
   for (std::size_t i = 0; i < boostersMoney.size(); ++i) check("boostersMoney", i, *boostersMoney[i]);
 }
 

@@ -384,6 +384,12 @@ TEST(BoostersData, BadDesignerDataIsRefusedWithALineEach) {
                        "moneyType": "Money"}]})");
   EXPECT_THAT(testing_support::LoadLines(engine, Registry(), folder.Path()),
               testing::Contains(testing::HasSubstr("used by another booster")));
+  folder.Write("settings/BoostersSettings.json", R"({"tabSprite": "t", "selectedTabSprite": "t",
+    "boostersRewarded": [{"id": "A", "boosterType": "GameSpeed", "multiplier": 2, "duration": 6},
+                         {"id": "B", "boosterType": "GameSpeed", "multiplier": 3, "duration": 6}]})");
+  platform::Engine second;
+  EXPECT_THAT(testing_support::LoadLines(second, Registry(), folder.Path()),
+              testing::Contains(testing::HasSubstr("share one video")));
 }
 
 }  // namespace
