@@ -51,6 +51,14 @@ const char* KindName(Autoplay::Kind kind) {
       return "locked";
     case Autoplay::Kind::Collect:
       return "collect";
+    case Autoplay::Kind::BoosterStart:
+      return "booster-start";
+    case Autoplay::Kind::BoosterEnd:
+      return "booster-end";
+    case Autoplay::Kind::BonusStart:
+      return "bonus-start";
+    case Autoplay::Kind::BonusEnd:
+      return "bonus-end";
   }
   return "?";
 }
@@ -75,6 +83,8 @@ Autoplay::Autoplay(platform::Engine& e) : engine(e), startSeconds(e.Time().Time(
 
 Autoplay::~Autoplay() {
   engine.RemoveService(*this);
+  for (Game::BoosterSubscription& source : boosterSources) source.Stop();
+  bonusSource.Stop();
   GameData::LevelChanged().Unsubscribe(levelChanged);
 }
 
@@ -102,6 +112,7 @@ void Autoplay::Step() {
     tabsNoted = true;
     // The tabs are designer data, fixed for the run: their items are gathered once.
     items = Items();
+    ListenToEffects();
     const bool listed = platform::SettingsStore::Of(engine).Find<Settings::UI::Tabs::TabsSettings>() != nullptr;
     platform::Log::Info("autoplay: buying the items of {}",
                         listed ? "the tabs of TabsSettings" : "UpgradeSettings and PressVariationsSettings");
@@ -112,9 +123,43 @@ void Autoplay::Step() {
   }
 }
 
+void Autoplay::ListenToEffects() {
+  const platform::SettingsStore& settings = platform::SettingsStore::Of(engine);
+  std::vector<Settings::UI::Tabs::Tab*> tabs;
+  if (const auto* tabsSettings = settings.Find<Settings::UI::Tabs::TabsSettings>()) tabs = tabsSettings->Tabs();
+  for (Settings::UI::Tabs::Tab* tab : tabs) {
+    if (!dynamic_cast<Game::IBoosterMultiplierSource*>(tab)) continue;
+    boosterSources.emplace_back().Start("autoplay", tab,
+                                        [this](Game::BoosterType type, float multiplier, float, bool isEnabled) {
+                                          RecordEffect(isEnabled ? Kind::BoosterStart : Kind::BoosterEnd,
+                                                       std::string(platform::EnumName(type)), multiplier);
+                                        });
+  }
+}
+
+void Autoplay::RecordEffect(Kind kind, std::string item, double factor) {
+  records.push_back({engine.Time().Time(), kind, std::move(item), GameData::CurrentLevel(), factor, Money()});
+}
+
 void Autoplay::FindScenePieces() {
   sceneNoted = true;
   const platform::Scene& scene = engine.GetScene();
+  for (std::size_t i = 0; i < scene.RootCount() && !bonusSource.Active(); ++i) {
+    auto visit = [this](auto& self, platform::SceneObject& object) -> void {
+      if (bonusSource.Active()) return;
+      if (Game::FindBonusSource(object)) {
+        bonusSource.Start("autoplay", &object, [this](const Game::IBonus& bonus, bool isEnabled) {
+          const bool money = bonus.GetBonusType() == Game::BonusType::Money;
+          RecordEffect(isEnabled ? Kind::BonusStart : Kind::BonusEnd,
+                       std::string(platform::EnumName(bonus.GetBonusType())),
+                       money ? bonus.GetMoneyMultiplier() : bonus.GetSpawnAmountMultiplier());
+        });
+        return;
+      }
+      for (std::size_t c = 0; c < object.ChildCount(); ++c) self(self, object.Child(c));
+    };
+    visit(visit, scene.Root(i));
+  }
   levelRow = scene.FindObjectOfType<UI::LevelRow>();
   earningsDialog = nullptr;
   for (std::size_t i = 0; i < scene.RootCount(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IncomeFactorEvents.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
 
@@ -34,7 +35,8 @@ namespace app {
 // such asset, those of the upgrades tab and the press tab.
 class Autoplay final : public platform::EngineService {
  public:
-  enum class Kind { Purchase, LevelUp, LockedAffordable, Collect };
+  // Effects are recorded as they start and end, whoever started them.
+  enum class Kind { Purchase, LevelUp, LockedAffordable, Collect, BoosterStart, BoosterEnd, BonusStart, BonusEnd };
   // One wait: the record that ended it and how long it came after its predecessor.
   struct Wait {
     double gameSeconds = 0;
@@ -43,12 +45,15 @@ class Autoplay final : public platform::EngineService {
   struct Record {
     double gameSeconds = 0;
     Kind kind = Kind::Purchase;
-    // The item's store key; empty for a level-up; "level-reward" or "offline-earnings" for a collect.
+    // The item's store key; empty for a level-up; "level-reward" or "offline-earnings" for a collect;
+    // the booster or bonus type for an effect.
     std::string item;
     // The item's level after the purchase, its level now if locked, or the player level (the new one
-    // for a level-up, the one being rewarded for a collect).
+    // for a level-up, the one being rewarded for a collect, the current one for an effect).
     int level = 0;
-    double price = 0;  // 0 for a level-up; for a collect, the amount collected
+    // 0 for a level-up; for a collect, the amount collected; for an effect, its factor (a speed
+    // bonus's spawn factor).
+    double price = 0;
     double balanceAfter = 0;
   };
 
@@ -88,6 +93,8 @@ class Autoplay final : public platform::EngineService {
   // Collects what the dialog offers, or lights up the next level reward.
   void TakeRewards();
   void FindScenePieces();
+  void ListenToEffects();
+  void RecordEffect(Kind kind, std::string item, double factor);
   void NoteLockedAffordable(const UI::ListItems::UpgradeListItem& item, double balance);
   std::string ItemName(const UI::ListItems::ListItem& item) const;
 
@@ -102,6 +109,8 @@ class Autoplay final : public platform::EngineService {
   // Locked items already recorded as affordable, with the level they were at.
   std::set<std::pair<const UI::ListItems::ListItem*, int>> lockedNoted;
   platform::EventToken levelChanged;
+  std::vector<Game::BoosterSubscription> boosterSources;
+  Game::BonusSubscription bonusSource;
   bool tabsNoted = false;
   bool sceneNoted = false;
   UI::LevelRow* levelRow = nullptr;
