@@ -137,7 +137,9 @@ void SqliteBackend::Validate() {
     Fail(fmt::format("cannot read the file: {}", Explain(code)));
   }
 
-  statement = PrepareOne("PRAGMA quick_check(1)");
+  // The whole check, not the quick one: an index that disagrees with its table passes the quick
+  // check and would store a key twice. The store is small, so this costs little.
+  statement = PrepareOne("PRAGMA integrity_check(1)");
   code = sqlite3_step(statement);
   const std::string check = code == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
   sqlite3_finalize(statement);

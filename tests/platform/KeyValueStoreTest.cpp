@@ -431,6 +431,24 @@ TEST_F(KeyValueStoreFile, FilesThatAreNotReadableStoresAreRefusedAndLeftUntouche
          WriteBytes(f, std::string(std::size_t{4096} * 4, '\x55'), std::streamoff{4096} * 4);  // pages 5 to 8
        },
        "damaged"},
+      {"index disagrees with its table",
+       [](const fs::path& f) {
+         {
+           auto store = KeyValueStore::OpenFile(f);
+           for (int i = 0; i < 20; ++i) store->SetInt(fmt::format("key{:04}", i), i);
+         }
+         // The index entry of one key points at another row: well-formed pages, wrong content.
+         const int pageSize = std::stoi(SqliteFile(f).Query("PRAGMA page_size").at(0));
+         const int root =
+             std::stoi(SqliteFile(f).Query("SELECT rootpage FROM sqlite_schema WHERE type = 'index'").at(0));
+         std::string bytes = ReadBytes(f);
+         const std::size_t page = static_cast<std::size_t>(root - 1) * pageSize;
+         const std::size_t at = bytes.find("key0005", page);
+         ASSERT_TRUE(at != std::string::npos && at < page + pageSize);
+         ++bytes[at + 7];  // the entry's row id
+         WriteBytes(f, bytes);
+       },
+       "damaged"},
       {"newer schema", withSql("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value); PRAGMA user_version = 2"),
        "newer oreworks"},
       {"other tables only", withSql("CREATE TABLE scores(name, points); INSERT INTO scores VALUES ('a', 1)"),
