@@ -169,6 +169,22 @@ TEST_F(Program, SecondInstanceOnTheSameFolderIsRefusedAndTheFirstCarriesOn) {
   EXPECT_EQ(store->GetFloat("Money"), 12.5);
 }
 
+TEST_F(Program, EveryStopSignalEndsWithTheFinalSaveTheSummaryAndTheStats) {
+  // A closed terminal (SIGHUP) is as much a request to stop as Ctrl+C or a kill.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    StoreMoney(12.5);
+    const fs::path stats = home / "stopped.json";
+    fs::remove(stats);
+    const std::string name = std::string("SIG") + sigabbrev_np(signal);
+    ProgramProcess run(home, {"--headless", "--stats-json", stats.string()}, name);
+    ASSERT_TRUE(run.WaitForStderr("game started")) << run.Stderr();
+    run.Signal(signal);
+    ASSERT_EQ(run.Wait(10s), 0) << name << run.Stderr();
+    EXPECT_NE(run.Stderr().find("stopping on " + name), std::string::npos) << run.Stderr();
+    EXPECT_GT(ReadJson(stats)["frames"].get<std::int64_t>(), 0);
+  }
+}
+
 TEST_F(Program, ResetProgressErasesTheStoreAndSaysSo) {
   StoreMoney(12.5);
   const fs::path stats = home / "stats.json";
