@@ -99,6 +99,16 @@ SqliteBackend::~SqliteBackend() {
 
 void SqliteBackend::Connect(const Options& options) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  // SQLite's own limit on a file's path is far below the system's, and it would only say that
+  // the file cannot be opened. Its side files add a suffix of up to "-journal".
+  constexpr std::size_t SuffixRoom = 8;
+  if (const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+      vfs && path.native().size() + SuffixRoom >= static_cast<std::size_t>(vfs->mxPathname)) {
+    Fail(
+        fmt::format("the path is too long ({} characters; the progress store takes at most {}): choose a shorter "
+                    "data folder",
+                    path.native().size(), vfs->mxPathname - 1 - SuffixRoom));
+  }
   const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (opened != SQLITE_OK) Fail(Explain(opened));
   sqlite3_extended_result_codes(db, 1);

@@ -491,6 +491,10 @@ TEST_F(KeyValueStoreFile, UnwritablePlacesAreRefused) {
   WriteBytes(dir.path / "plain-file", "x");
   EXPECT_THAT(OpenError(dir.path / "plain-file" / "sub" / "progress.sqlite3"),
               HasSubstr("cannot create the data folder"));
+  // A folder the system can make but whose file path is longer than the database can open.
+  fs::path deep = dir.path;
+  for (int i = 0; i < 6; ++i) deep /= std::string(100, 'd');
+  EXPECT_THAT(OpenError(deep / "progress.sqlite3"), HasSubstr("the path is too long"));
 
   using fs::perms;
   const perms readable = perms::owner_read | perms::group_read | perms::others_read;
