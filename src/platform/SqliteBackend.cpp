@@ -59,7 +59,10 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
 
   // SQLite's own locks only guard single transactions; two games writing one store in turn would
   // each overwrite the other's progress, so the whole folder is claimed for the store's lifetime.
-  fs::path lockPath = absolute;
+  // The lock sits beside the file the path really leads to, so a linked progress file from
+  // another folder meets the same lock.
+  fs::path lockPath = fs::weakly_canonical(absolute, ec);
+  if (ec) lockPath = absolute;
   lockPath += ".lock";
   const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lockFd < 0) {

@@ -487,6 +487,19 @@ TEST_F(KeyValueStoreFile, ASecondInstanceIsRefusedAndTheFirstGoesOn) {
   EXPECT_EQ(KeyValueStore::OpenFile(file)->GetInt("coins"), 11);  // the lock went with the first
 }
 
+TEST_F(KeyValueStoreFile, AProgressFileLinkedFromAnotherFolderIsLockedWithItsTarget) {
+  auto first = KeyValueStore::OpenFile(file);
+  first->SetInt("coins", 10);
+  ASSERT_TRUE(first->EndFrame());
+
+  const fs::path other = dir.path / "other-folder" / "progress.sqlite3";
+  fs::create_directories(other.parent_path());
+  fs::create_symlink(file, other);
+  EXPECT_THAT(OpenError(other), HasSubstr("another oreworks is using"));
+  first.reset();
+  EXPECT_EQ(KeyValueStore::OpenFile(other)->GetInt("coins"), 10);  // free again once the first has gone
+}
+
 TEST_F(KeyValueStoreFile, UnwritablePlacesAreRefused) {
   WriteBytes(dir.path / "plain-file", "x");
   EXPECT_THAT(OpenError(dir.path / "plain-file" / "sub" / "progress.sqlite3"),
