@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,15 +93,34 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
 SqliteBackend::SqliteBackend(std::filesystem::path file, int lockFd) : path(std::move(file)), lockFd(lockFd) {}
 
 SqliteBackend::~SqliteBackend() {
-  for (sqlite3_stmt* statement : {beginStatement, commitStatement, rollbackStatement, upsertStatement, deleteStatement,
-                                  deleteAllStatement, selectAllStatement}) {
-    sqlite3_finalize(statement);
-  }
-  if (db) sqlite3_close(db);
+  Disconnect();
   if (lockFd >= 0) ::close(lockFd);
 }
 
-void SqliteBackend::Connect(const Options& options) {
+void SqliteBackend::Disconnect() {
+  for (sqlite3_stmt** statement : {&beginStatement, &commitStatement, &rollbackStatement, &upsertStatement,
+                                   &deleteStatement, &deleteAllStatement, &selectAllStatement}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+bool SqliteBackend::RecreateIfDeleted() {
+  // One stat per commit: SQLite would go on writing into the unlinked file, and the next start
+  // would find nothing.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 || errno != ENOENT) return false;
+  Disconnect();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);  // the folder may have gone with it
+  Connect(options);
+  return true;
+}
+
+void SqliteBackend::Connect(const Options& connectOptions) {
+  options = connectOptions;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   // SQLite's own limit on a file's path is far below the system's, and it would only say that
   // the file cannot be opened. Its side files add a suffix of up to "-journal".

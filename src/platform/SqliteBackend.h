@@ -39,11 +39,13 @@ class SqliteBackend final : public StoreBackend {
   std::map<std::string, Value, std::less<>> LoadAll() override;
   std::string Commit(bool deleteAll, std::span<const Change> changes) override;
   std::string Describe() const override { return path.string(); }
+  bool RecreateIfDeleted() override;
 
  private:
   SqliteBackend(std::filesystem::path file, int lockFd);
 
   void Connect(const Options& options);
+  void Disconnect();
   void Validate();
   void CreateSchema();
   void Configure(const Options& options);
@@ -55,6 +57,7 @@ class SqliteBackend final : public StoreBackend {
   [[noreturn]] void Fail(const std::string& problem) const;
 
   std::filesystem::path path;
+  Options options;
   int lockFd = -1;
   sqlite3* db = nullptr;
   sqlite3_stmt* beginStatement = nullptr;

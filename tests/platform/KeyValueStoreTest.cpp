@@ -487,6 +487,22 @@ TEST_F(KeyValueStoreFile, ASecondInstanceIsRefusedAndTheFirstGoesOn) {
   EXPECT_EQ(KeyValueStore::OpenFile(file)->GetInt("coins"), 11);  // the lock went with the first
 }
 
+TEST_F(KeyValueStoreFile, AFileDeletedWhileRunningIsWrittenAnewWholeAtTheNextCommit) {
+  auto store = KeyValueStore::OpenFile(file);
+  store->SetString("name", "Ada");
+  store->SetInt("coins", 5);
+  ASSERT_TRUE(store->EndFrame());
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+  fs::remove_all(file.parent_path());
+
+  store->SetInt("coins", 6);
+  EXPECT_TRUE(store->EndFrame());
+  store.reset();
+  auto reopened = KeyValueStore::OpenFile(file);
+  EXPECT_EQ(reopened->GetInt("coins"), 6);
+  EXPECT_EQ(reopened->GetString("name"), "Ada");  // unchanged since the deletion, and kept
+}
+
 TEST_F(KeyValueStoreFile, AProgressFileLinkedFromAnotherFolderIsLockedWithItsTarget) {
   auto first = KeyValueStore::OpenFile(file);
   first->SetInt("coins", 10);
