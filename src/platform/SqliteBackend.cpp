@@ -125,14 +125,14 @@ void SqliteBackend::Connect(const Options& connectOptions) {
   // SQLite's own limit on a file's path is far below the system's, and it would only say that
   // the file cannot be opened. Its side files add a suffix of up to "-journal".
   constexpr std::size_t SuffixRoom = 8;
-  if (const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  if (const sqlite3_vfs* vfs = sqlite3_vfs_find(options.vfs);
       vfs && path.native().size() + SuffixRoom >= static_cast<std::size_t>(vfs->mxPathname)) {
     Fail(
         fmt::format("the path is too long ({} characters; the progress store takes at most {}): choose a shorter "
                     "data folder",
                     path.native().size(), vfs->mxPathname - 1 - SuffixRoom));
   }
-  const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  const int opened = sqlite3_open_v2(path.c_str(), &db, flags, options.vfs);
   if (opened != SQLITE_OK) Fail(Explain(opened));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -262,6 +262,10 @@ void SqliteBackend::Configure(const Options& options) {
   // NORMAL with WAL can lose the last commits on power loss but never corrupts the file, and
   // spares a sync on every frame.
   sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // The store is a few pages, and the log need not grow far past it: SQLite's default of a
+  // thousand pages would take the last 4 MB of a nearly full disk. A quarter of that still
+  // checkpoints only every second or so of steady saves.
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 1048576", nullptr, nullptr, nullptr);
   if (options.maxPageCount > 0) {
     const std::string sql = fmt::format("PRAGMA max_page_count = {}", options.maxPageCount);
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -342,12 +346,22 @@ std::map<std::string, StoreBackend::Value, std::less<>> SqliteBackend::LoadAll()
 }
 
 std::string SqliteBackend::Commit(bool deleteAll, std::span<const Change> changes) {
+  int code = TryCommit(deleteAll, changes);
+  if ((code & 0xff) == SQLITE_FULL) {
+    // The log may hold most of what the disk has left: fold it into the file, shrink it to
+    // nothing and try once more, so a nearly full disk costs one save at most.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    code = TryCommit(deleteAll, changes);
+  }
+  return code == SQLITE_OK ? std::string() : Explain(code);
+}
+
+int SqliteBackend::TryCommit(bool deleteAll, std::span<const Change> changes) {
   int code = Run(beginStatement);
-  if (!IsDone(code)) return Explain(code);
+  if (!IsDone(code)) return code;
   const auto abandon = [this](int failed) {
-    std::string why = Explain(failed);
     if (!sqlite3_get_autocommit(db)) Run(rollbackStatement);
-    return why;
+    return failed;
   };
 
   if (deleteAll && !IsDone(code = Run(deleteAllStatement))) return abandon(code);
@@ -372,7 +386,7 @@ std::string SqliteBackend::Commit(bool deleteAll, std::span<const Change> change
     if (!IsDone(code)) return abandon(code);
   }
   if (!IsDone(code = Run(commitStatement))) return abandon(code);
-  return {};
+  return SQLITE_OK;
 }
 
 std::string SqliteBackend::Explain(int code) const {

@@ -615,5 +615,124 @@ TEST_F(KeyValueStoreFullDisk, ThePendingBatchLandsOnceItFits) {
             (Rows{"coins|1", "huge|small after all"}));
 }
 
+// A disk with little room, as SQLite sees it: the write-ahead log may not grow past `walRoom`
+// bytes; a write beyond fails as on a full disk. Space freed by truncating the log counts again.
+class SmallDisk {
+ public:
+  static constexpr const char* Name = "oreworks-small-disk";
+  static inline sqlite3_int64 walRoom = 0;
+  static inline int refusedWrites = 0;
+
+  static void Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = Name;
+    vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    vfs.xOpen = Open;
+    vfs.pNext = nullptr;
+    sqlite3_vfs_register(&vfs, 0);
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+    bool wal;
+  };
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs vfs{};
+  static inline sqlite3_io_methods methods{};
+
+  static sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->wal = (flags & SQLITE_OPEN_WAL) != 0;
+    const int code = real->xOpen(real, name, file->inner, flags, outFlags);
+    if (code != SQLITE_OK || !file->inner->pMethods) {
+      file->base.pMethods = nullptr;
+      return code;
+    }
+    methods = *file->inner->pMethods;
+    methods.xClose = [](sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+      return Inner(f)->pMethods->xRead(Inner(f), b, n, at);
+    };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+      if (reinterpret_cast<File*>(f)->wal && at + n > walRoom) {
+        ++refusedWrites;
+        return SQLITE_FULL;
+      }
+      return Inner(f)->pMethods->xWrite(Inner(f), b, n, at);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+      return Inner(f)->pMethods->xTruncate(Inner(f), size);
+    };
+    methods.xSync = [](sqlite3_file* f, int flags) { return Inner(f)->pMethods->xSync(Inner(f), flags); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+      return Inner(f)->pMethods->xFileSize(Inner(f), size);
+    };
+    methods.xLock = [](sqlite3_file* f, int lock) { return Inner(f)->pMethods->xLock(Inner(f), lock); };
+    methods.xUnlock = [](sqlite3_file* f, int lock) { return Inner(f)->pMethods->xUnlock(Inner(f), lock); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
+    };
+    methods.xSectorSize = [](sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
+    };
+    methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+      return Inner(f)->pMethods->xShmMap(Inner(f), page, size, extend, out);
+    };
+    methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+      return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags);
+    };
+    methods.xShmBarrier = [](sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); };
+    methods.xShmUnmap = [](sqlite3_file* f, int deleteFlag) {
+      return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag);
+    };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+      return Inner(f)->pMethods->xFetch(Inner(f), at, n, out);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+      return Inner(f)->pMethods->xUnfetch(Inner(f), at, p);
+    };
+    file->base.pMethods = &methods;
+    return SQLITE_OK;
+  }
+};
+
+TEST_F(KeyValueStoreFullDisk, ALogThatHitsAFullDiskIsCheckpointedAndEverySaveLands) {
+  SmallDisk::Register();
+  SmallDisk::walRoom = 1536 * 1024;  // room for a bounded log, far less than an unbounded one grows to
+  SmallDisk::refusedWrites = 0;
+  LogCapture log;
+  {
+    auto store =
+        std::make_unique<KeyValueStore>(SqliteBackend::Open(file, SqliteBackend::Options{.vfs = SmallDisk::Name}));
+    // A long session of small saves, each a frame's commit.
+    for (int frame = 0; frame < 3000; ++frame) {
+      store->SetInt("frame", frame);
+      store->SetString(fmt::format("note{}", frame % 50), std::string(200, static_cast<char>('a' + frame % 26)));
+      ASSERT_TRUE(store->EndFrame()) << "frame " << frame << ": " << store->LastError();
+    }
+    // Less room than the log holds now: the save that meets the wall checkpoints and goes through.
+    SmallDisk::walRoom = 16 * 1024;
+    for (int frame = 3000; frame < 3100; ++frame) {
+      store->SetInt("frame", frame);
+      ASSERT_TRUE(store->EndFrame()) << "frame " << frame << ": " << store->LastError();
+    }
+    EXPECT_GT(SmallDisk::refusedWrites, 0) << "the small disk was never met";
+  }
+  EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
+  EXPECT_EQ(KeyValueStore::OpenFile(file)->GetInt("frame"), 3099);
+}
+
 }  // namespace
 }  // namespace platform
