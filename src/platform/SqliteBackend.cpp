@@ -1,6 +1,7 @@
 #include "platform/SqliteBackend.h"
 
 #include <fcntl.h>
+#include <fmt/std.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,16 +47,15 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
   std::error_code ec;
   // An absolute path can never be taken for an SQLite "file:" URI, whatever the build's settings.
   const fs::path absolute = fs::absolute(file, ec).lexically_normal();
-  if (ec) throw StoreError(fmt::format("{}: cannot resolve the path: {}", file.string(), ec.message()));
+  if (ec) throw StoreError(fmt::format("{}: cannot resolve the path: {}", file, ec.message()));
   const fs::path folder = absolute.parent_path();
   fs::create_directories(folder, ec);
   if (ec) {
-    throw StoreError(
-        fmt::format("{}: cannot create the data folder {}: {}", absolute.string(), folder.string(), ec.message()));
+    throw StoreError(fmt::format("{}: cannot create the data folder {}: {}", absolute, folder, ec.message()));
   }
   const fs::file_status status = fs::status(absolute, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    throw StoreError(fmt::format("{}: is not a file, so it cannot hold the progress store", absolute.string()));
+    throw StoreError(fmt::format("{}: is not a file, so it cannot hold the progress store", absolute));
   }
 
   // SQLite's own locks only guard single transactions; two games writing one store in turn would
@@ -67,8 +67,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
   lockPath += ".lock";
   const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lockFd < 0) {
-    throw StoreError(fmt::format("{}: cannot write to the data folder {} ({})", absolute.string(), folder.string(),
-                                 std::strerror(errno)));
+    throw StoreError(
+        fmt::format("{}: cannot write to the data folder {} ({})", absolute, folder, std::strerror(errno)));
   }
   int locked;
   do {
@@ -78,11 +78,10 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
     const int error = errno;
     ::close(lockFd);
     if (error == EWOULDBLOCK) {
-      throw StoreError(fmt::format("{}: another oreworks is using the data folder {}; close it first",
-                                   absolute.string(), folder.string()));
+      throw StoreError(
+          fmt::format("{}: another oreworks is using the data folder {}; close it first", absolute, folder));
     }
-    throw StoreError(
-        fmt::format("{}: cannot lock {} ({})", absolute.string(), lockPath.string(), std::strerror(error)));
+    throw StoreError(fmt::format("{}: cannot lock {} ({})", absolute, lockPath, std::strerror(error)));
   }
 
   std::unique_ptr<SqliteBackend> backend(new SqliteBackend(absolute, lockFd));
@@ -106,6 +105,8 @@ void SqliteBackend::Disconnect() {
   if (db) sqlite3_close(db);
   db = nullptr;
 }
+
+std::string SqliteBackend::Describe() const { return fmt::format("{}", path); }
 
 bool SqliteBackend::RecreateIfDeleted() {
   // One stat per commit: SQLite would go on writing into the unlinked file, and the next start
@@ -256,8 +257,7 @@ void SqliteBackend::Configure(const Options& options) {
   const std::string mode = code == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
   sqlite3_finalize(statement);
   if (code != SQLITE_ROW) Fail(fmt::format("cannot write to the file: {}", Explain(code)));
-  if (mode != "wal")
-    Log::Warning("{}: write-ahead logging is not available here (journal mode {})", path.string(), mode);
+  if (mode != "wal") Log::Warning("{}: write-ahead logging is not available here (journal mode {})", path, mode);
 
   // NORMAL with WAL can lose the last commits on power loss but never corrupts the file, and
   // spares a sync on every frame.
@@ -332,7 +332,7 @@ std::map<std::string, StoreBackend::Value, std::less<>> SqliteBackend::LoadAll()
         break;
       default:
         // Kept in the file untouched; the game reads the key as absent until it writes it.
-        Log::Warning("{}: key \"{}\" holds a value that is not a number or text; it is ignored", path.string(), key);
+        Log::Warning("{}: key \"{}\" holds a value that is not a number or text; it is ignored", path, key);
         break;
     }
   }
@@ -426,7 +426,7 @@ std::string SqliteBackend::Explain(int code) const {
 }
 
 void SqliteBackend::Fail(const std::string& problem) const {
-  throw StoreError(fmt::format("{}: {}", path.string(), OneLine(problem)));
+  throw StoreError(fmt::format("{}: {}", path, OneLine(problem)));
 }
 
 }  // namespace platform

@@ -41,7 +41,8 @@ class SqliteBackend final : public StoreBackend {
 
   std::map<std::string, Value, std::less<>> LoadAll() override;
   std::string Commit(bool deleteAll, std::span<const Change> changes) override;
-  std::string Describe() const override { return path.string(); }
+  // The path quoted and escaped, so no name can break or fake a log line.
+  std::string Describe() const override;
   bool RecreateIfDeleted() override;
 
  private:

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +184,15 @@ TEST_F(Program, EveryStopSignalEndsWithTheFinalSaveTheSummaryAndTheStats) {
     EXPECT_NE(run.Stderr().find("stopping on " + name), std::string::npos) << run.Stderr();
     EXPECT_GT(ReadJson(stats)["frames"].get<std::int64_t>(), 0);
   }
+}
+
+TEST_F(Program, PathsInTheLogAreQuotedSoNoNameCanStartALine) {
+  const fs::path folder = home / "two\nlines";
+  const Result r = Run({"--headless", "--seconds", "0.1", "--data-dir", folder.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_FALSE(line.starts_with("lines")) << r.err;
+  EXPECT_NE(r.err.find("two\\nlines/progress.sqlite3\""), std::string::npos) << r.err;
 }
 
 TEST_F(Program, ResetProgressErasesTheStoreAndSaysSo) {
