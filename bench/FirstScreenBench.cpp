@@ -5,6 +5,7 @@
 #include "Box2DAllocationCounter.h"
 #include "app/GameView.h"
 #include "core/MoneyManager.h"
+#include "core/PlayCounters.h"
 #include "pieces/Piece.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -18,6 +19,7 @@
 #include "progression/UpgradeSettings.h"
 #include "runtime/ObjectPool.h"
 #include "scene/GameScene.h"
+#include "screens/TouchArea.h"
 #include "transport/Conveyor.h"
 #include "transport/TubeNode.h"
 
@@ -133,6 +135,7 @@ BENCHMARK(BM_FirstMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 void BM_SteadyFlow(benchmark::State& state) {
   FirstScreen game;
   game.Run(60);
+  const std::int64_t strikesBefore = Game::PlayCounters::Of(game.engine).strikes;
   HeapCount heap;
   double wall = 0;
   std::int64_t pieces = 0;
@@ -146,9 +149,39 @@ void BM_SteadyFlow(benchmark::State& state) {
   }
   state.counters["gameSecondsPerSecond"] = static_cast<double>(state.iterations()) * FrameTime / wall;
   state.counters["pieces"] = static_cast<double>(pieces) / static_cast<double>(state.iterations());
+  state.counters["strikes/min"] = static_cast<double>(Game::PlayCounters::Of(game.engine).strikes - strikesBefore) /
+                                  (static_cast<double>(state.iterations()) * FrameTime / 60);
   heap.Report(state);
 }
 BENCHMARK(BM_SteadyFlow)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same minute with the player tapping the play area six times a second, which keeps the
+// boost meter near full: the strike rate beside the untapped one, and the heap, taps included.
+void BM_SteadyFlowTapped(benchmark::State& state) {
+  FirstScreen game;
+  game.Run(60);
+  auto* touchArea = game.engine.GetScene().FindObjectOfType<Game::GameScreen::TouchArea>();
+  auto& counters = Game::PlayCounters::Of(game.engine);
+  const std::int64_t strikesBefore = counters.strikes;
+  HeapCount heap;
+  double wall = 0;
+  std::int64_t frame = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    heap.Around([&] {
+      if (touchArea && frame++ % 10 == 0) touchArea->SimulateClick();
+      game.engine.Frame(FrameTime);
+    });
+    const double t = Seconds(Clock::now() - start);
+    wall += t;
+    state.SetIterationTime(t);
+  }
+  const double minutes = static_cast<double>(state.iterations()) * FrameTime / 60;
+  state.counters["gameSecondsPerSecond"] = static_cast<double>(state.iterations()) * FrameTime / wall;
+  state.counters["strikes/min"] = static_cast<double>(counters.strikes - strikesBefore) / minutes;
+  heap.Report(state);
+}
+BENCHMARK(BM_SteadyFlowTapped)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- A busy screen against bare Box2D -------------------------------------------------------
 

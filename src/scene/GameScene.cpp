@@ -47,6 +47,8 @@
 #include "press/PressManager.h"
 #include "press/PressScaler.h"
 #include "press/PressVariationsSettings.h"
+#include "progression/Boostmeter.h"
+#include "progression/BoostmeterSettings.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
@@ -228,6 +230,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<UI::LanguageToggle>();
   registry.AddComponent<UI::EarningsDialog>();
   registry.AddComponent<UI::LevelRow>();
+  registry.AddComponent<UI::Boosters::Boostmeter>();
   registry.AddComponent<UI::InGameTimeTracker>();
   registry.AddComponent<Game::OfflineTimeTracker>();
   registry.AddComponent<UI::UIController>();
@@ -246,6 +249,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Tube::TubeSettings>();
   registry.AddSettings<Game::Smelters::SmeltersSettings>();
   registry.AddSettings<Game::LevelsSettings>();
+  registry.AddSettings<UI::Boosters::BoostmeterSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
