@@ -47,6 +47,10 @@
 #include "press/PressManager.h"
 #include "press/PressScaler.h"
 #include "press/PressVariationsSettings.h"
+#include "progression/BonusParticlesController.h"
+#include "progression/BonusSettings.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
@@ -228,6 +232,9 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<UI::LanguageToggle>();
   registry.AddComponent<UI::EarningsDialog>();
   registry.AddComponent<UI::LevelRow>();
+  registry.AddComponent<UI::BoosterDialog>();
+  registry.AddComponent<UI::BonusView>();
+  registry.AddComponent<UI::BonusParticlesController>();
   registry.AddComponent<UI::InGameTimeTracker>();
   registry.AddComponent<Game::OfflineTimeTracker>();
   registry.AddComponent<UI::UIController>();
@@ -246,6 +253,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Tube::TubeSettings>();
   registry.AddSettings<Game::Smelters::SmeltersSettings>();
   registry.AddSettings<Game::LevelsSettings>();
+  registry.AddSettings<Game::BonusSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
