@@ -10,7 +10,8 @@
 
 namespace UI {
 
-void BonusParticlesController::SetReferences(platform::ParticleEmitter* particlesTemplate, platform::SceneObject* view) {
+void BonusParticlesController::SetReferences(platform::ParticleEmitter* particlesTemplate,
+                                             platform::SceneObject* view) {
   moneyBonusParticlesTemplate = particlesTemplate;
   bonusView = view;
   if (IsActiveAndEnabled()) OnEnable();

@@ -12,17 +12,14 @@
 
 namespace Game {
 
-std::string Bonus::Name() const {
-  return Utilities::StringUtils::AddSpaces(platform::EnumName(bonusType));
-}
+std::string Bonus::Name() const { return Utilities::StringUtils::AddSpaces(platform::EnumName(bonusType)); }
 
 const Bonus* BonusSettings::Roll(const std::vector<Bonus>& bonuses, const std::function<float()>& draw) {
   std::vector<const Bonus*> order;
   order.reserve(bonuses.size());
   for (const Bonus& bonus : bonuses) order.push_back(&bonus);
-  std::stable_sort(order.begin(), order.end(), [](const Bonus* a, const Bonus* b) {
-    return a->AppearProbability() > b->AppearProbability();
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Bonus* a, const Bonus* b) { return a->AppearProbability() > b->AppearProbability(); });
   for (const Bonus* bonus : order)
     if (draw() < bonus->AppearProbability()) return bonus;
   return nullptr;
@@ -54,7 +51,8 @@ void BonusSettings::Validate(platform::DataIssues& issues) const {
                    {"spawnAmountMultiplier", b.spawnAmountMultiplier},
                    {"moneyMultiplier", b.moneyMultiplier}};
     for (const auto& f : factors)
-      if (!Positive(f.value)) issues.Add(field(f.name), fmt::format("must be a finite factor above 0, got {}", f.value));
+      if (!Positive(f.value))
+        issues.Add(field(f.name), fmt::format("must be a finite factor above 0, got {}", f.value));
   }
 }
 
