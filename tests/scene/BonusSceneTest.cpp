@@ -78,7 +78,8 @@ TEST_F(BonusScene, TheFirstRollComesOneIntervalAfterTheLogoAndTheTapPlaysTheBonu
   ASSERT_TRUE(world.RunUntil([&] { return available == 1; }, 10));
   ASSERT_EQ(view->CurrentBonus()->BonusType(), BonusType::Money);
   view->SimulateClick();
-  Game::Audio::AudioSourceListener* click = Game::Audio::SoundSettings::Source(Game::Audio::SoundType::UIBoostMoneyClick);
+  Game::Audio::AudioSourceListener* click =
+      Game::Audio::SoundSettings::Source(Game::Audio::SoundType::UIBoostMoneyClick);
   ASSERT_NE(click, nullptr);
   EXPECT_TRUE(click->IsPlaying());
   EXPECT_TRUE(view->Dialog()->IsShowed());
