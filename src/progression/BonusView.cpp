@@ -125,6 +125,8 @@ void BonusView::Offer(const Game::Bonus& bonus) {
     text->SetText(OfferText);
   }
   if (auto* image = object.GetComponent<platform::ui::Image>()) image->SetColor(bonus.BonusButtonColor());
+  // One scale change at a time: a shrink still running would fight the grow.
+  TransformUtils::StopAllTransformCoroutines(object);
   object.GetTransform().SetLocalScale(Scale(0));
   const platform::Handle<BonusView> self(this);
   TransformUtils::MoveScale(object, Scale(OfferScale), GrowTime, [self] {
@@ -178,6 +180,7 @@ void BonusView::OnBonusButtonClick() {
   StopPulse();
   platform::ui::Button* button = bonusButton.Get();
   if (button) {
+    TransformUtils::StopAllTransformCoroutines(button->Object());
     TransformUtils::MoveScale(button->Object(), Scale(1), BackToNormalTime);
     button->SetInteractable(false);
     button->SetEnabled(false);
@@ -242,6 +245,7 @@ void BonusView::HideButton() {
   button->SetInteractable(false);
   const platform::Handle<BonusView> self(this);
   const platform::Handle<platform::SceneObject> target(&button->Object());
+  TransformUtils::StopAllTransformCoroutines(button->Object());
   TransformUtils::MoveScale(button->Object(), Scale(0), ShrinkTime, [self, target] {
     BonusView* view = self.Get();
     // A new offer during the shrink keeps the button.
