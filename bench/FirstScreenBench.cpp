@@ -441,7 +441,7 @@ void BM_MoneyBonusRain(benchmark::State& state) {
       rain && rain->MoneyBonusParticleSystem() ? rain->MoneyBonusParticleSystem()->ParticleCount() : 0;
   heap.Report(state);
 }
-BENCHMARK(BM_MoneyBonusRain)->Iterations(60 * 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoneyBonusRain)->Iterations(60 * 40)->Unit(benchmark::kMicrosecond);
 
 // Arguments: the pieces to keep in play; 1 when the second screen is bought (the first belt's
 // pieces then travel the tubes to the smelters, whose bars ride the last belt); 1 when a money
