@@ -7,6 +7,7 @@
 #include "core/MoneyManager.h"
 #include "core/PlayCounters.h"
 #include "pieces/Piece.h"
+#include "pieces/PiecesController.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
@@ -15,6 +16,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlanarRotation.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/ParticleEmitter.h"
+#include "progression/BonusParticlesController.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/PieceListItem.h"
 #include "progression/UpgradeSettings.h"
 #include "runtime/ObjectPool.h"
@@ -433,12 +438,56 @@ class BareTwin {
 constexpr int SyncEvery = 25;
 constexpr int Untimed = 2;
 
+// Starts the money bonus as a player takes it: offered, tapped, taken plainly.
+bool TakeMoneyBonus(FirstScreen& game) {
+  auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
+  if (!view) return false;
+  // The speed boost is tried first; a first draw of 0.7 passes it by and 0 takes the money.
+  view->SetRandomSource([n = 0]() mutable { return n++ % 2 == 0 ? 0.7f : 0.0f; });
+  view->Roll();
+  game.Run(0.5);
+  view->SimulateClick();
+  if (UI::BoosterDialog* dialog = view->Dialog()) dialog->SimulateClick(false);
+  return view->CurrentState() == UI::BonusView::State::Running;
+}
+
+// The money bonus on its own: the spawner switched off and the screen emptied by the belt, so
+// the frames hold only the falling coins, the countdown on the button and the idle machines.
+// One iteration is one frame.
+void BM_MoneyBonusRain(benchmark::State& state) {
+  FirstScreen game;
+  game.Run(5);
+  if (auto* pieces = game.engine.GetScene().FindObjectOfType<Game::Pieces::PiecesController>())
+    pieces->SetEnabled(false);
+  game.Run(30);
+  if (!TakeMoneyBonus(game)) {
+    state.SkipWithError("the money bonus did not start");
+    return;
+  }
+  game.Run(5);  // the rain is falling at its full rate
+  HeapCount heap;
+  for (auto _ : state) heap.Around([&] { game.engine.Frame(FrameTime); });
+  const auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
+  state.counters["bonusRunning"] = view && view->CurrentState() == UI::BonusView::State::Running;
+  const auto* rain = game.engine.GetScene().FindObjectOfType<UI::BonusParticlesController>();
+  state.counters["coins"] =
+      rain && rain->MoneyBonusParticleSystem() ? rain->MoneyBonusParticleSystem()->ParticleCount() : 0;
+  heap.Report(state);
+}
+BENCHMARK(BM_MoneyBonusRain)->Iterations(60 * 40)->Unit(benchmark::kMicrosecond);
+
 // Arguments: the pieces to keep in play; 1 when the second screen is bought (the first belt's
-// pieces then travel the tubes to the smelters, whose bars ride the last belt).
+// pieces then travel the tubes to the smelters, whose bars ride the last belt); 1 when a money
+// bonus runs throughout, its coins raining from the pool.
 void BM_BusyFrame(benchmark::State& state) {
   const int target = static_cast<int>(state.range(0));
   FirstScreen game(state.range(1) == 1);
   game.Run(20);  // the flow is going: balls on the funnel, fragments on the belt
+  const bool moneyBonus = state.range(2) == 1;
+  if (moneyBonus && !TakeMoneyBonus(game)) {
+    state.SkipWithError("the money bonus did not start");
+    return;
+  }
   Feeder feeder(game);
   // Fill in rounds, each falling clear of the drop area before the next, then let it flow.
   for (int round = 0; round < 40 && DynamicBodies(game.Box2D()) < target * 95 / 100; ++round) {
@@ -506,13 +555,18 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["ownStepUs"] = ownUs;
   state.counters["frame/ownStep"] = frameUs / ownUs;
   state.counters["bareB2Alloc/step"] = static_cast<double>(bareHeap) / n;
+  if (moneyBonus) {
+    const auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
+    state.counters["bonusRunning"] = view && view->CurrentState() == UI::BonusView::State::Running;
+  }
   heap.Report(state);
 }
 // The first screen holds about 770 smallest pieces at most, piled from the belt to the top of
 // its side walls: the target of 1,000 fills it.
-BENCHMARK(BM_BusyFrame)->Args({200, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({1000, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({200, 1})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({1000, 0, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 1, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0, 1})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

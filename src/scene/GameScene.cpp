@@ -49,6 +49,10 @@
 #include "press/PressVariationsSettings.h"
 #include "progression/Boostmeter.h"
 #include "progression/BoostmeterSettings.h"
+#include "progression/BonusParticlesController.h"
+#include "progression/BonusSettings.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
@@ -231,6 +235,9 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<UI::EarningsDialog>();
   registry.AddComponent<UI::LevelRow>();
   registry.AddComponent<UI::Boosters::Boostmeter>();
+  registry.AddComponent<UI::BoosterDialog>();
+  registry.AddComponent<UI::BonusView>();
+  registry.AddComponent<UI::BonusParticlesController>();
   registry.AddComponent<UI::InGameTimeTracker>();
   registry.AddComponent<Game::OfflineTimeTracker>();
   registry.AddComponent<UI::UIController>();
@@ -250,6 +257,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Smelters::SmeltersSettings>();
   registry.AddSettings<Game::LevelsSettings>();
   registry.AddSettings<UI::Boosters::BoostmeterSettings>();
+  registry.AddSettings<Game::BonusSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
