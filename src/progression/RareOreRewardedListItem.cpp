@@ -133,8 +133,7 @@ void RareOreRewardedListItem::PayGems() {
 void RareOreRewardedListItem::SetTimer(float time, bool giveReward) {
   if (giveReward) PayGems();
   SetIsActive(true);
-  const TimePoint end =
-      CurrentEngine().Time().UtcNow() + duration_cast<system_clock::duration>(duration<double>(time));
+  const TimePoint end = CurrentEngine().Time().UtcNow() + duration_cast<system_clock::duration>(duration<double>(time));
   Store().SetString(TimerEndDateKey, FormatEndDate(end));
   Utilities::Timer* timer = InvokeUIStartTimer(waitTime, time);
   if (!timer) {

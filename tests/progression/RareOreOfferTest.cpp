@@ -67,8 +67,8 @@ std::unique_ptr<Item> ReadItem(int required, int gems = 15, float wait = 600) {
   auto item = testing_support::ReadRecord<Item>(
       registry,
       R"({"upgradeName": "Rare Ore", "priceImage": "icon_video", "requiredRewardedAmount": )" +
-          std::to_string(required) + R"(, "gemAmount": )" + std::to_string(gems) +
-          R"(, "waitTime": )" + std::to_string(wait) + "}",
+          std::to_string(required) + R"(, "gemAmount": )" + std::to_string(gems) + R"(, "waitTime": )" +
+          std::to_string(wait) + "}",
       &errors);
   EXPECT_THAT(errors, testing::IsEmpty());
   return item;

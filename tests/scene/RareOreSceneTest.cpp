@@ -44,8 +44,8 @@ TEST(RareOreScene, TheOfferPaidThroughTheHostRaisesTheGemBalanceAndTheGemsEarned
   ASSERT_NE(offer, nullptr) << "the offer has a row of the default kind";
 
   Game::PlayCounters& counters = Game::PlayCounters::Of(engine);
-  const int required = static_cast<UI::ListItems::RareOreRewardedListItem*>(offer->GetListItem())
-                           ->RequiredRewardedAmount();
+  const int required =
+      static_cast<UI::ListItems::RareOreRewardedListItem*>(offer->GetListItem())->RequiredRewardedAmount();
   for (int video = 0; video <= required; ++video) {
     const std::int64_t granted = counters.rewardsGranted;
     offer->UpgradeButtonControl()->OnClick().Raise();
