@@ -58,9 +58,11 @@
 #include "progression/InGameTimeTracker.h"
 #include "progression/LevelRow.h"
 #include "progression/LevelsSettings.h"
+#include "progression/OffersSettings.h"
 #include "progression/OfflineTimeTracker.h"
 #include "progression/PieceListItem.h"
 #include "progression/PressTypeListItem.h"
+#include "progression/RareOreRewardedListItem.h"
 #include "progression/RarePieceListItem.h"
 #include "progression/SmelterTypeListItem.h"
 #include "progression/SmelterUpgrades.h"
@@ -248,6 +250,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::ButtonsSettings>();
   registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
   registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
+  registry.AddSettings<Settings::UI::Tabs::OffersSettings>();
   registry.AddSettings<Game::Camera::CameraSettings>();
   registry.AddSettings<Settings::UI::Tabs::PressVariationsSettings>();
   registry.AddSettings<Game::Pieces::PieceSettings>();
@@ -264,6 +267,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddRecord<UI::ListItems::Upgrades::Piece::RarePieceListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::Press::PressTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::Smelter::SmelterTypeListItem>();
+  registry.AddRecord<UI::ListItems::RareOreRewardedListItem>();
 }
 
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {
