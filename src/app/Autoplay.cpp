@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
 #include "progression/LevelRow.h"
@@ -119,6 +121,7 @@ void Autoplay::Step() {
   }
   if (!sceneNoted) FindScenePieces();
   TakeRewards();
+  TakeBonus();
   for (int i = 0; i < MaxPurchasesPerFrame && BuyCheapest(); ++i) {
   }
 }
@@ -144,29 +147,31 @@ void Autoplay::RecordEffect(Kind kind, std::string item, double factor) {
 void Autoplay::FindScenePieces() {
   sceneNoted = true;
   const platform::Scene& scene = engine.GetScene();
-  for (std::size_t i = 0; i < scene.RootCount() && !bonusSource.Active(); ++i) {
-    auto visit = [this](auto& self, platform::SceneObject& object) -> void {
-      if (bonusSource.Active()) return;
-      if (Game::FindBonusSource(object)) {
-        bonusSource.Start("autoplay", &object, [this](const Game::IBonus& bonus, bool isEnabled) {
-          const bool money = bonus.GetBonusType() == Game::BonusType::Money;
-          RecordEffect(isEnabled ? Kind::BonusStart : Kind::BonusEnd,
-                       std::string(platform::EnumName(bonus.GetBonusType())),
-                       money ? bonus.GetMoneyMultiplier() : bonus.GetSpawnAmountMultiplier());
-        });
-        return;
-      }
-      for (std::size_t c = 0; c < object.ChildCount(); ++c) self(self, object.Child(c));
-    };
-    visit(visit, scene.Root(i));
-  }
   levelRow = scene.FindObjectOfType<UI::LevelRow>();
   earningsDialog = nullptr;
   for (std::size_t i = 0; i < scene.RootCount(); ++i) {
     platform::SceneObject& root = scene.Root(i);
     // The dialog and the clock wait switched off until they are wanted.
     if (!earningsDialog) earningsDialog = FindAnywhere<UI::EarningsDialog>(root);
+    if (!bonusView) bonusView = FindAnywhere<UI::BonusView>(root);
     if (auto* clock = FindAnywhere<UI::InGameTimeTracker>(root)) clock->Object().SetActive(true);
+  }
+  if (bonusView) {
+    bonusSource.Start("autoplay", &bonusView->Object(), [this](const Game::IBonus& bonus, bool isEnabled) {
+      const bool money = bonus.GetBonusType() == Game::BonusType::Money;
+      RecordEffect(isEnabled ? Kind::BonusStart : Kind::BonusEnd, std::string(platform::EnumName(bonus.GetBonusType())),
+                   money ? bonus.GetMoneyMultiplier() : bonus.GetSpawnAmountMultiplier());
+    });
+  }
+}
+
+void Autoplay::TakeBonus() {
+  if (!bonusView) return;
+  // Plainly, like the rewards: a balancing run must not wait on a host's videos.
+  if (UI::BoosterDialog* dialog = bonusView->Dialog(); dialog && dialog->IsShowed()) {
+    dialog->SimulateClick(false);
+  } else if (bonusView->CurrentState() == UI::BonusView::State::Offered) {
+    bonusView->SimulateClick();
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace UI {
+class BonusView;
 class EarningsDialog;
 class LevelRow;
 }  // namespace UI
@@ -25,8 +26,9 @@ namespace app {
 
 // The automatic player, a developer tool for balancing: at every frame's input phase it collects
 // what the earnings dialog offers (a level reward or the offline earnings, plainly), clicks the
-// level-up button when it lights, and buys every list item it can afford, cheapest first, through
-// the item's own click; it records the game time of each purchase, collect and player level-up.
+// level-up button when it lights, taps an offered bonus and takes it plainly, and buys every list
+// item it can afford, cheapest first, through the item's own click; it records the game time of
+// each purchase, collect, player level-up, and of each booster and bonus as it starts and ends.
 // While it plays, the balancing clock on screen shows. An item it may not buy yet because of a
 // lock is recorded once per level when the balance first covers its price, so a balancing run
 // shows when a locked purchase would have been made.
@@ -92,6 +94,8 @@ class Autoplay final : public platform::EngineService {
   bool BuyCheapest();
   // Collects what the dialog offers, or lights up the next level reward.
   void TakeRewards();
+  // Taps an offered bonus and takes it from the dialog.
+  void TakeBonus();
   void FindScenePieces();
   void ListenToEffects();
   void RecordEffect(Kind kind, std::string item, double factor);
@@ -115,6 +119,7 @@ class Autoplay final : public platform::EngineService {
   bool sceneNoted = false;
   UI::LevelRow* levelRow = nullptr;
   UI::EarningsDialog* earningsDialog = nullptr;
+  UI::BonusView* bonusView = nullptr;
   bool collectingLevelReward = false;  // the dialog showing is the one the level row opened
 };
 
