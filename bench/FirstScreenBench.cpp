@@ -6,7 +6,9 @@
 #include "app/GameView.h"
 #include "core/GameData.h"
 #include "core/MoneyManager.h"
+#include "core/PlayCounters.h"
 #include "pieces/Piece.h"
+#include "pieces/PiecesController.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
@@ -15,11 +17,16 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlanarRotation.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/ParticleEmitter.h"
+#include "progression/BonusParticlesController.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/BoostersSettings.h"
 #include "progression/PieceListItem.h"
 #include "progression/UpgradeSettings.h"
 #include "runtime/ObjectPool.h"
 #include "scene/GameScene.h"
+#include "screens/TouchArea.h"
 #include "transport/Conveyor.h"
 #include "transport/TubeNode.h"
 
@@ -135,6 +142,7 @@ BENCHMARK(BM_FirstMinute)->Iterations(1)->UseManualTime()->Unit(benchmark::kMill
 void BM_SteadyFlow(benchmark::State& state) {
   FirstScreen game;
   game.Run(60);
+  const std::int64_t strikesBefore = Game::PlayCounters::Of(game.engine).strikes;
   HeapCount heap;
   double wall = 0;
   std::int64_t pieces = 0;
@@ -148,6 +156,8 @@ void BM_SteadyFlow(benchmark::State& state) {
   }
   state.counters["gameSecondsPerSecond"] = static_cast<double>(state.iterations()) * FrameTime / wall;
   state.counters["pieces"] = static_cast<double>(pieces) / static_cast<double>(state.iterations());
+  state.counters["strikes/min"] = static_cast<double>(Game::PlayCounters::Of(game.engine).strikes - strikesBefore) /
+                                  (static_cast<double>(state.iterations()) * FrameTime / 60);
   heap.Report(state);
 }
 BENCHMARK(BM_SteadyFlow)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -184,6 +194,34 @@ void BM_SteadyFlowWithBoosters(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFlowWithBoosters)->Arg(0)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyFlowWithBoosters)->Arg(1)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same minute with the player tapping the play area six times a second, which keeps the
+// boost meter near full: the strike rate beside the untapped one, and the heap, taps included.
+void BM_SteadyFlowTapped(benchmark::State& state) {
+  FirstScreen game;
+  game.Run(60);
+  auto* touchArea = game.engine.GetScene().FindObjectOfType<Game::GameScreen::TouchArea>();
+  auto& counters = Game::PlayCounters::Of(game.engine);
+  const std::int64_t strikesBefore = counters.strikes;
+  HeapCount heap;
+  double wall = 0;
+  std::int64_t frame = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    heap.Around([&] {
+      if (touchArea && frame++ % 10 == 0) touchArea->SimulateClick();
+      game.engine.Frame(FrameTime);
+    });
+    const double t = Seconds(Clock::now() - start);
+    wall += t;
+    state.SetIterationTime(t);
+  }
+  const double minutes = static_cast<double>(state.iterations()) * FrameTime / 60;
+  state.counters["gameSecondsPerSecond"] = static_cast<double>(state.iterations()) * FrameTime / wall;
+  state.counters["strikes/min"] = static_cast<double>(counters.strikes - strikesBefore) / minutes;
+  heap.Report(state);
+}
+BENCHMARK(BM_SteadyFlowTapped)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- A busy screen against bare Box2D -------------------------------------------------------
 
@@ -435,12 +473,56 @@ class BareTwin {
 constexpr int SyncEvery = 25;
 constexpr int Untimed = 2;
 
+// Starts the money bonus as a player takes it: offered, tapped, taken plainly.
+bool TakeMoneyBonus(FirstScreen& game) {
+  auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
+  if (!view) return false;
+  // The speed boost is tried first; a first draw of 0.7 passes it by and 0 takes the money.
+  view->SetRandomSource([n = 0]() mutable { return n++ % 2 == 0 ? 0.7f : 0.0f; });
+  view->Roll();
+  game.Run(0.5);
+  view->SimulateClick();
+  if (UI::BoosterDialog* dialog = view->Dialog()) dialog->SimulateClick(false);
+  return view->CurrentState() == UI::BonusView::State::Running;
+}
+
+// The money bonus on its own: the spawner switched off and the screen emptied by the belt, so
+// the frames hold only the falling coins, the countdown on the button and the idle machines.
+// One iteration is one frame.
+void BM_MoneyBonusRain(benchmark::State& state) {
+  FirstScreen game;
+  game.Run(5);
+  if (auto* pieces = game.engine.GetScene().FindObjectOfType<Game::Pieces::PiecesController>())
+    pieces->SetEnabled(false);
+  game.Run(30);
+  if (!TakeMoneyBonus(game)) {
+    state.SkipWithError("the money bonus did not start");
+    return;
+  }
+  game.Run(5);  // the rain is falling at its full rate
+  HeapCount heap;
+  for (auto _ : state) heap.Around([&] { game.engine.Frame(FrameTime); });
+  const auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
+  state.counters["bonusRunning"] = view && view->CurrentState() == UI::BonusView::State::Running;
+  const auto* rain = game.engine.GetScene().FindObjectOfType<UI::BonusParticlesController>();
+  state.counters["coins"] =
+      rain && rain->MoneyBonusParticleSystem() ? rain->MoneyBonusParticleSystem()->ParticleCount() : 0;
+  heap.Report(state);
+}
+BENCHMARK(BM_MoneyBonusRain)->Iterations(60 * 40)->Unit(benchmark::kMicrosecond);
+
 // Arguments: the pieces to keep in play; 1 when the second screen is bought (the first belt's
-// pieces then travel the tubes to the smelters, whose bars ride the last belt).
+// pieces then travel the tubes to the smelters, whose bars ride the last belt); 1 when a money
+// bonus runs throughout, its coins raining from the pool.
 void BM_BusyFrame(benchmark::State& state) {
   const int target = static_cast<int>(state.range(0));
   FirstScreen game(state.range(1) == 1);
   game.Run(20);  // the flow is going: balls on the funnel, fragments on the belt
+  const bool moneyBonus = state.range(2) == 1;
+  if (moneyBonus && !TakeMoneyBonus(game)) {
+    state.SkipWithError("the money bonus did not start");
+    return;
+  }
   Feeder feeder(game);
   // Fill in rounds, each falling clear of the drop area before the next, then let it flow.
   for (int round = 0; round < 40 && DynamicBodies(game.Box2D()) < target * 95 / 100; ++round) {
@@ -508,13 +590,18 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["ownStepUs"] = ownUs;
   state.counters["frame/ownStep"] = frameUs / ownUs;
   state.counters["bareB2Alloc/step"] = static_cast<double>(bareHeap) / n;
+  if (moneyBonus) {
+    const auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
+    state.counters["bonusRunning"] = view && view->CurrentState() == UI::BonusView::State::Running;
+  }
   heap.Report(state);
 }
 // The first screen holds about 770 smallest pieces at most, piled from the belt to the top of
 // its side walls: the target of 1,000 fills it.
-BENCHMARK(BM_BusyFrame)->Args({200, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({1000, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({200, 1})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({1000, 0, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 1, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0, 1})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
 #include "progression/LevelRow.h"
@@ -51,6 +53,14 @@ const char* KindName(Autoplay::Kind kind) {
       return "locked";
     case Autoplay::Kind::Collect:
       return "collect";
+    case Autoplay::Kind::BoosterStart:
+      return "booster-start";
+    case Autoplay::Kind::BoosterEnd:
+      return "booster-end";
+    case Autoplay::Kind::BonusStart:
+      return "bonus-start";
+    case Autoplay::Kind::BonusEnd:
+      return "bonus-end";
   }
   return "?";
 }
@@ -75,6 +85,8 @@ Autoplay::Autoplay(platform::Engine& e) : engine(e), startSeconds(e.Time().Time(
 
 Autoplay::~Autoplay() {
   engine.RemoveService(*this);
+  for (Game::BoosterSubscription& source : boosterSources) source.Stop();
+  bonusSource.Stop();
   GameData::LevelChanged().Unsubscribe(levelChanged);
 }
 
@@ -102,14 +114,34 @@ void Autoplay::Step() {
     tabsNoted = true;
     // The tabs are designer data, fixed for the run: their items are gathered once.
     items = Items();
+    ListenToEffects();
     const bool listed = platform::SettingsStore::Of(engine).Find<Settings::UI::Tabs::TabsSettings>() != nullptr;
     platform::Log::Info("autoplay: buying the items of {}",
                         listed ? "the tabs of TabsSettings" : "UpgradeSettings and PressVariationsSettings");
   }
   if (!sceneNoted) FindScenePieces();
   TakeRewards();
+  TakeBonus();
   for (int i = 0; i < MaxPurchasesPerFrame && BuyCheapest(); ++i) {
   }
+}
+
+void Autoplay::ListenToEffects() {
+  const platform::SettingsStore& settings = platform::SettingsStore::Of(engine);
+  std::vector<Settings::UI::Tabs::Tab*> tabs;
+  if (const auto* tabsSettings = settings.Find<Settings::UI::Tabs::TabsSettings>()) tabs = tabsSettings->Tabs();
+  for (Settings::UI::Tabs::Tab* tab : tabs) {
+    if (!dynamic_cast<Game::IBoosterMultiplierSource*>(tab)) continue;
+    boosterSources.emplace_back().Start("autoplay", tab,
+                                        [this](Game::BoosterType type, float multiplier, float, bool isEnabled) {
+                                          RecordEffect(isEnabled ? Kind::BoosterStart : Kind::BoosterEnd,
+                                                       std::string(platform::EnumName(type)), multiplier);
+                                        });
+  }
+}
+
+void Autoplay::RecordEffect(Kind kind, std::string item, double factor) {
+  records.push_back({engine.Time().Time(), kind, std::move(item), GameData::CurrentLevel(), factor, Money()});
 }
 
 void Autoplay::FindScenePieces() {
@@ -121,7 +153,25 @@ void Autoplay::FindScenePieces() {
     platform::SceneObject& root = scene.Root(i);
     // The dialog and the clock wait switched off until they are wanted.
     if (!earningsDialog) earningsDialog = FindAnywhere<UI::EarningsDialog>(root);
+    if (!bonusView) bonusView = FindAnywhere<UI::BonusView>(root);
     if (auto* clock = FindAnywhere<UI::InGameTimeTracker>(root)) clock->Object().SetActive(true);
+  }
+  if (bonusView) {
+    bonusSource.Start("autoplay", &bonusView->Object(), [this](const Game::IBonus& bonus, bool isEnabled) {
+      const bool money = bonus.GetBonusType() == Game::BonusType::Money;
+      RecordEffect(isEnabled ? Kind::BonusStart : Kind::BonusEnd, std::string(platform::EnumName(bonus.GetBonusType())),
+                   money ? bonus.GetMoneyMultiplier() : bonus.GetSpawnAmountMultiplier());
+    });
+  }
+}
+
+void Autoplay::TakeBonus() {
+  if (!bonusView) return;
+  // Plainly, like the rewards: a balancing run must not wait on a host's videos.
+  if (UI::BoosterDialog* dialog = bonusView->Dialog(); dialog && dialog->IsShowed()) {
+    dialog->SimulateClick(false);
+  } else if (bonusView->CurrentState() == UI::BonusView::State::Offered) {
+    bonusView->SimulateClick();
   }
 }
 

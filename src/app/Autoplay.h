@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IncomeFactorEvents.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace UI {
+class BonusView;
 class EarningsDialog;
 class LevelRow;
 }  // namespace UI
@@ -24,8 +26,9 @@ namespace app {
 
 // The automatic player, a developer tool for balancing: at every frame's input phase it collects
 // what the earnings dialog offers (a level reward or the offline earnings, plainly), clicks the
-// level-up button when it lights, and buys every list item it can afford, cheapest first, through
-// the item's own click; it records the game time of each purchase, collect and player level-up.
+// level-up button when it lights, taps an offered bonus and takes it plainly, and buys every list
+// item it can afford, cheapest first, through the item's own click; it records the game time of
+// each purchase, collect, player level-up, and of each booster and bonus as it starts and ends.
 // While it plays, the balancing clock on screen shows. An item it may not buy yet because of a
 // lock is recorded once per level when the balance first covers its price, so a balancing run
 // shows when a locked purchase would have been made.
@@ -34,7 +37,8 @@ namespace app {
 // such asset, those of the upgrades tab and the press tab.
 class Autoplay final : public platform::EngineService {
  public:
-  enum class Kind { Purchase, LevelUp, LockedAffordable, Collect };
+  // Effects are recorded as they start and end, whoever started them.
+  enum class Kind { Purchase, LevelUp, LockedAffordable, Collect, BoosterStart, BoosterEnd, BonusStart, BonusEnd };
   // One wait: the record that ended it and how long it came after its predecessor.
   struct Wait {
     double gameSeconds = 0;
@@ -43,12 +47,15 @@ class Autoplay final : public platform::EngineService {
   struct Record {
     double gameSeconds = 0;
     Kind kind = Kind::Purchase;
-    // The item's store key; empty for a level-up; "level-reward" or "offline-earnings" for a collect.
+    // The item's store key; empty for a level-up; "level-reward" or "offline-earnings" for a collect;
+    // the booster or bonus type for an effect.
     std::string item;
     // The item's level after the purchase, its level now if locked, or the player level (the new one
-    // for a level-up, the one being rewarded for a collect).
+    // for a level-up, the one being rewarded for a collect, the current one for an effect).
     int level = 0;
-    double price = 0;  // 0 for a level-up; for a collect, the amount collected
+    // 0 for a level-up; for a collect, the amount collected; for an effect, its factor (a speed
+    // bonus's spawn factor).
+    double price = 0;
     double balanceAfter = 0;
   };
 
@@ -87,7 +94,11 @@ class Autoplay final : public platform::EngineService {
   bool BuyCheapest();
   // Collects what the dialog offers, or lights up the next level reward.
   void TakeRewards();
+  // Taps an offered bonus and takes it from the dialog.
+  void TakeBonus();
   void FindScenePieces();
+  void ListenToEffects();
+  void RecordEffect(Kind kind, std::string item, double factor);
   void NoteLockedAffordable(const UI::ListItems::UpgradeListItem& item, double balance);
   std::string ItemName(const UI::ListItems::ListItem& item) const;
 
@@ -102,10 +113,13 @@ class Autoplay final : public platform::EngineService {
   // Locked items already recorded as affordable, with the level they were at.
   std::set<std::pair<const UI::ListItems::ListItem*, int>> lockedNoted;
   platform::EventToken levelChanged;
+  std::vector<Game::BoosterSubscription> boosterSources;
+  Game::BonusSubscription bonusSource;
   bool tabsNoted = false;
   bool sceneNoted = false;
   UI::LevelRow* levelRow = nullptr;
   UI::EarningsDialog* earningsDialog = nullptr;
+  UI::BonusView* bonusView = nullptr;
   bool collectingLevelReward = false;  // the dialog showing is the one the level row opened
 };
 

@@ -25,6 +25,10 @@ constexpr Rgba8 Grid{70, 76, 90, 255};
 constexpr Rgba8 PurchaseLine{255, 168, 48, 255};
 constexpr Rgba8 LevelLine{96, 186, 255, 255};
 constexpr Rgba8 Label{235, 238, 244, 255};
+constexpr Rgba8 MoneySpan{70, 190, 110, 70};
+constexpr Rgba8 SpeedSpan{150, 110, 240, 70};
+constexpr Rgba8 MoneyBar{70, 190, 110, 255};
+constexpr Rgba8 SpeedBar{150, 110, 240, 255};
 
 void Quad(RenderBackend& backend, platform::TextureId texture, float x0, float y0, float x1, float y1, Rgba8 color) {
   const Vertex v[4] = {{x0, y0, color, 0, 0}, {x1, y0, color, 1, 0}, {x1, y1, color, 1, 1}, {x0, y1, color, 0, 1}};
@@ -80,7 +84,32 @@ std::vector<double> AutoplayGraph::Ticks(double top, int count) {
 }
 
 AutoplayGraph::Data AutoplayGraph::Of(const Autoplay& autoplay) {
-  return {autoplay.Waits(Autoplay::Kind::Purchase), autoplay.Waits(Autoplay::Kind::LevelUp), autoplay.StartSeconds()};
+  Data data;
+  data.purchases = autoplay.Waits(Autoplay::Kind::Purchase);
+  data.levelUps = autoplay.Waits(Autoplay::Kind::LevelUp);
+  data.startSeconds = autoplay.StartSeconds();
+  // Starts and ends pair up by type: at most one effect of a type runs at a time.
+  std::vector<std::pair<std::string, std::size_t>> open;
+  double last = autoplay.StartSeconds();
+  for (const Autoplay::Record& r : autoplay.Records()) {
+    last = std::max(last, r.gameSeconds);
+    const bool bonus = r.kind == Autoplay::Kind::BonusStart || r.kind == Autoplay::Kind::BonusEnd;
+    const bool start = r.kind == Autoplay::Kind::BonusStart || r.kind == Autoplay::Kind::BoosterStart;
+    if (!bonus && r.kind != Autoplay::Kind::BoosterStart && r.kind != Autoplay::Kind::BoosterEnd) continue;
+    std::vector<Span>& spans = bonus ? data.bonuses : data.boosters;
+    const std::string key = (bonus ? "bonus:" : "booster:") + r.item;
+    auto running = std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.first == key; });
+    if (start) {
+      if (running != open.end()) continue;  // a restart of a running effect keeps its span
+      spans.push_back({r.gameSeconds, -1, r.item == "Money" || r.item == "MultiplierIncome"});
+      open.emplace_back(key, spans.size() - 1);
+    } else if (running != open.end()) {
+      spans[running->second].end = r.gameSeconds;
+      open.erase(running);
+    }
+  }
+  for (auto& [key, index] : open) (key.starts_with("bonus:") ? data.bonuses : data.boosters)[index].end = last;
+  return data;
 }
 
 void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& rect, const Data& data) {
@@ -119,6 +148,16 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   Segment(backend, left, bottom, right, bottom, 2, Axis);
   Segment(backend, left, bottom, left, top, 2, Axis);
 
+  const auto Shade = [&](const std::vector<Span>& spans, float y0, float y1, Rgba8 money, Rgba8 speed) {
+    for (const Span& span : spans) {
+      const float x0 = std::clamp(X((span.start - data.startSeconds) / 60), left, right);
+      const float x1 = std::clamp(X((span.end - data.startSeconds) / 60), left, right);
+      Quad(backend, 0, x0, y0, std::max(x1, x0 + 1), y1, span.money ? money : speed);
+    }
+  };
+  Shade(data.bonuses, top, bottom, MoneySpan, SpeedSpan);
+  Shade(data.boosters, top - textSize * 0.35f, top - 1, MoneyBar, SpeedBar);
+
   const float dot = std::max(2.0f, textSize * 0.22f);
   const auto Plot = [&](const std::vector<Autoplay::Wait>& waits, Rgba8 color, float size) {
     for (std::size_t i = 0; i < waits.size(); ++i) {
@@ -144,6 +183,20 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   };
   Legend(left, PurchaseLine, fmt::format("purchase wait (longest {:.0f} s)", longestPurchase));
   Legend((left + right) / 2, LevelLine, fmt::format("level-up wait (longest {:.0f} s)", longestLevelUp));
+  if (!data.bonuses.empty() || !data.boosters.empty()) {
+    // The shades and bars need a key; their counts say how often the effects came.
+    const auto count = [](const std::vector<Span>& spans, bool money) {
+      return std::count_if(spans.begin(), spans.end(), [money](const Span& s) { return s.money == money; });
+    };
+    const float y = legendY + textSize * 1.5f;
+    const float x = (left + right) / 2;
+    Quad(backend, 0, x, y + swatch * 0.2f, x + swatch, y + swatch * 1.2f, MoneyBar);
+    Quad(backend, 0, x + swatch, y + swatch * 0.2f, x + swatch * 2, y + swatch * 1.2f, SpeedBar);
+    Text(backend, font,
+         fmt::format("bonuses {} money, {} speed; boosters {}", count(data.bonuses, true), count(data.bonuses, false),
+                     data.boosters.size()),
+         textSize, x + swatch * 2.5f, y, 0, 0, Label);
+  }
   Text(backend, font, "seconds waited", textSize, left, top - textSize * 0.7f, 0, 1, Label);
   Text(backend, font, "game minute", textSize, (left + right) / 2, rect.y + h - textSize * 0.6f, 0.5f, 1, Label);
 }

@@ -12,13 +12,22 @@ namespace app {
 
 // The automatic player's graph: the wait before each purchase and before each level-up (seconds
 // since the one before) against the game minute it ended, two series on one time axis, with
-// labelled axes, a legend and a few tick values.
+// labelled axes, a legend and a few tick values. Running bonuses shade the minutes they ran, and
+// running boosters show as bars along the top, so their effect on the waits can be read off.
 class AutoplayGraph {
  public:
+  // A bonus or booster that ran from start to end (game seconds; an open one ends at the last record).
+  struct Span {
+    double start = 0;
+    double end = 0;
+    bool money = false;  // income bonus or booster, else speed
+  };
   struct Data {
     std::vector<Autoplay::Wait> purchases;
     std::vector<Autoplay::Wait> levelUps;
     double startSeconds = 0;  // the game time the player started at
+    std::vector<Span> bonuses;
+    std::vector<Span> boosters;
   };
   static Data Of(const Autoplay& autoplay);
 

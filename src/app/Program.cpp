@@ -36,6 +36,7 @@
 #include "platform/render/Window.h"
 #include "scene/GameScene.h"
 
+#include <fmt/std.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -75,6 +76,8 @@ const char* SignalName(int signal) {
       return "SIGINT";
     case SIGTERM:
       return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
     default:
       return "a signal";
   }
@@ -89,7 +92,7 @@ bool WriteStatsJson(const fs::path& file, const RunStats& stats) {
     out << stats.ToJson().dump(2) << '\n';
     out.close();
     if (!out) {
-      Log::Error("--stats-json: cannot write {}", file.string());
+      Log::Error("--stats-json: cannot write {}", file);
       std::error_code ignored;
       fs::remove(temporary, ignored);
       return false;
@@ -98,7 +101,7 @@ bool WriteStatsJson(const fs::path& file, const RunStats& stats) {
   std::error_code ec;
   fs::rename(temporary, file, ec);
   if (ec) {
-    Log::Error("--stats-json: cannot write {}: {}", file.string(), ec.message());
+    Log::Error("--stats-json: cannot write {}: {}", file, ec.message());
     fs::remove(temporary, ec);
     return false;
   }
@@ -168,7 +171,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   }
   const fs::path assets =
       commandLine.assetsDir ? *commandLine.assetsDir : Paths::FindAssets(Paths::Executable(argv0), fs::current_path());
-  Log::Info("assets: {}", assets.string());
+  Log::Info("assets: {}", assets);
 
   // A store that cannot be opened stops the run before anything else happens; the file is left
   // as it was.

@@ -8,6 +8,7 @@ namespace {
 volatile std::sig_atomic_t requested = 0;
 struct sigaction previousInt {};
 struct sigaction previousTerm {};
+struct sigaction previousHup {};
 
 void OnStopSignal(int signal) { requested = signal; }
 
@@ -21,11 +22,14 @@ StopSignal::StopSignal() {
   action.sa_flags = SA_RESETHAND;
   sigaction(SIGINT, &action, &previousInt);
   sigaction(SIGTERM, &action, &previousTerm);
+  // A closed terminal: the player is gone, but the game still owes its final save.
+  sigaction(SIGHUP, &action, &previousHup);
 }
 
 StopSignal::~StopSignal() {
   sigaction(SIGINT, &previousInt, nullptr);
   sigaction(SIGTERM, &previousTerm, nullptr);
+  sigaction(SIGHUP, &previousHup, nullptr);
 }
 
 bool StopSignal::Requested() { return requested != 0; }

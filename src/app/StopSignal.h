@@ -2,7 +2,7 @@
 
 namespace app {
 
-// While alive, SIGINT and SIGTERM ask the run to stop instead of killing the process, so the
+// While alive, SIGINT, SIGTERM and SIGHUP ask the run to stop instead of killing the process, so the
 // store is committed and the summary printed. A second signal acts as usual (ends the process),
 // in case the stop itself hangs.
 class StopSignal {

@@ -137,6 +137,7 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::Save() {
   if (!HasPendingWrites()) return true;
   if (backend) {
+    if (!EnsureFile()) return false;
     batch.clear();
     for (auto it : dirty) batch.push_back({it->first, it->second.present ? &it->second.value : nullptr});
     std::string error = backend->Commit(pendingDeleteAll, batch);
@@ -163,6 +164,23 @@ bool KeyValueStore::Save() {
     lastError.clear();
     Log::Info("{}: progress saved again", Describe());
   }
+  return true;
+}
+
+bool KeyValueStore::EnsureFile() {
+  try {
+    if (!backend->RecreateIfDeleted()) return true;
+  } catch (const StoreError& e) {
+    if (!failing) Log::Error("progress not saved (will retry): {}", e.what());
+    failing = true;
+    lastError = e.what();
+    return false;
+  }
+  // Everything the deleted file held goes into the new one, not only this frame's changes.
+  Log::Warning("{}: the progress file was deleted while the game ran; the whole progress is written to a new file",
+               Describe());
+  for (auto it = entries.begin(); it != entries.end(); ++it)
+    if (it->second.present) MarkDirty(it);
   return true;
 }
 

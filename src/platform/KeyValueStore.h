@@ -38,6 +38,9 @@ class StoreBackend {
   // on success, else a one-line description of why nothing was written.
   virtual std::string Commit(bool deleteAll, std::span<const Change> changes) = 0;
   virtual std::string Describe() const = 0;  // the file path, for messages
+  // True when the file the backend writes was deleted and a new, empty one now stands at its
+  // path, to be filled with the whole progress. Throws StoreError when no new file can be made.
+  virtual bool RecreateIfDeleted() { return false; }
 };
 
 // The player's progress: typed int, float and text values under string keys. Reads come from
@@ -98,6 +101,8 @@ class KeyValueStore {
   // The entry to write under key, created if absent and queued for the next commit.
   Entry& Touch(std::string_view key);
   void MarkDirty(Entries::iterator it);
+  // A deleted file is made again and filled with the whole progress; false when it cannot be.
+  bool EnsureFile();
 
   std::unique_ptr<StoreBackend> backend;
   Entries entries;

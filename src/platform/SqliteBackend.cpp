@@ -1,8 +1,10 @@
 #include "platform/SqliteBackend.h"
 
 #include <fcntl.h>
+#include <fmt/std.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,26 +47,28 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
   std::error_code ec;
   // An absolute path can never be taken for an SQLite "file:" URI, whatever the build's settings.
   const fs::path absolute = fs::absolute(file, ec).lexically_normal();
-  if (ec) throw StoreError(fmt::format("{}: cannot resolve the path: {}", file.string(), ec.message()));
+  if (ec) throw StoreError(fmt::format("{}: cannot resolve the path: {}", file, ec.message()));
   const fs::path folder = absolute.parent_path();
   fs::create_directories(folder, ec);
   if (ec) {
-    throw StoreError(
-        fmt::format("{}: cannot create the data folder {}: {}", absolute.string(), folder.string(), ec.message()));
+    throw StoreError(fmt::format("{}: cannot create the data folder {}: {}", absolute, folder, ec.message()));
   }
   const fs::file_status status = fs::status(absolute, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
-    throw StoreError(fmt::format("{}: is not a file, so it cannot hold the progress store", absolute.string()));
+    throw StoreError(fmt::format("{}: is not a file, so it cannot hold the progress store", absolute));
   }
 
   // SQLite's own locks only guard single transactions; two games writing one store in turn would
   // each overwrite the other's progress, so the whole folder is claimed for the store's lifetime.
-  fs::path lockPath = absolute;
+  // The lock sits beside the file the path really leads to, so a linked progress file from
+  // another folder meets the same lock.
+  fs::path lockPath = fs::weakly_canonical(absolute, ec);
+  if (ec) lockPath = absolute;
   lockPath += ".lock";
   const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lockFd < 0) {
-    throw StoreError(fmt::format("{}: cannot write to the data folder {} ({})", absolute.string(), folder.string(),
-                                 std::strerror(errno)));
+    throw StoreError(
+        fmt::format("{}: cannot write to the data folder {} ({})", absolute, folder, std::strerror(errno)));
   }
   int locked;
   do {
@@ -74,11 +78,10 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
     const int error = errno;
     ::close(lockFd);
     if (error == EWOULDBLOCK) {
-      throw StoreError(fmt::format("{}: another oreworks is using the data folder {}; close it first",
-                                   absolute.string(), folder.string()));
+      throw StoreError(
+          fmt::format("{}: another oreworks is using the data folder {}; close it first", absolute, folder));
     }
-    throw StoreError(
-        fmt::format("{}: cannot lock {} ({})", absolute.string(), lockPath.string(), std::strerror(error)));
+    throw StoreError(fmt::format("{}: cannot lock {} ({})", absolute, lockPath, std::strerror(error)));
   }
 
   std::unique_ptr<SqliteBackend> backend(new SqliteBackend(absolute, lockFd));
@@ -89,17 +92,48 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
 SqliteBackend::SqliteBackend(std::filesystem::path file, int lockFd) : path(std::move(file)), lockFd(lockFd) {}
 
 SqliteBackend::~SqliteBackend() {
-  for (sqlite3_stmt* statement : {beginStatement, commitStatement, rollbackStatement, upsertStatement, deleteStatement,
-                                  deleteAllStatement, selectAllStatement}) {
-    sqlite3_finalize(statement);
-  }
-  if (db) sqlite3_close(db);
+  Disconnect();
   if (lockFd >= 0) ::close(lockFd);
 }
 
-void SqliteBackend::Connect(const Options& options) {
+void SqliteBackend::Disconnect() {
+  for (sqlite3_stmt** statement : {&beginStatement, &commitStatement, &rollbackStatement, &upsertStatement,
+                                   &deleteStatement, &deleteAllStatement, &selectAllStatement}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (db) sqlite3_close(db);
+  db = nullptr;
+}
+
+std::string SqliteBackend::Describe() const { return fmt::format("{}", path); }
+
+bool SqliteBackend::RecreateIfDeleted() {
+  // One stat per commit: SQLite would go on writing into the unlinked file, and the next start
+  // would find nothing.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 || errno != ENOENT) return false;
+  Disconnect();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);  // the folder may have gone with it
+  Connect(options);
+  return true;
+}
+
+void SqliteBackend::Connect(const Options& connectOptions) {
+  options = connectOptions;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  // SQLite's own limit on a file's path is far below the system's, and it would only say that
+  // the file cannot be opened. Its side files add a suffix of up to "-journal".
+  constexpr std::size_t SuffixRoom = 8;
+  if (const sqlite3_vfs* vfs = sqlite3_vfs_find(options.vfs);
+      vfs && path.native().size() + SuffixRoom >= static_cast<std::size_t>(vfs->mxPathname)) {
+    Fail(
+        fmt::format("the path is too long ({} characters; the progress store takes at most {}): choose a shorter "
+                    "data folder",
+                    path.native().size(), vfs->mxPathname - 1 - SuffixRoom));
+  }
+  const int opened = sqlite3_open_v2(path.c_str(), &db, flags, options.vfs);
   if (opened != SQLITE_OK) Fail(Explain(opened));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, BusyTimeoutMs);
@@ -137,7 +171,9 @@ void SqliteBackend::Validate() {
     Fail(fmt::format("cannot read the file: {}", Explain(code)));
   }
 
-  statement = PrepareOne("PRAGMA quick_check(1)");
+  // The whole check, not the quick one: an index that disagrees with its table passes the quick
+  // check and would store a key twice. The store is small, so this costs little.
+  statement = PrepareOne("PRAGMA integrity_check(1)");
   code = sqlite3_step(statement);
   const std::string check = code == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
   sqlite3_finalize(statement);
@@ -221,12 +257,15 @@ void SqliteBackend::Configure(const Options& options) {
   const std::string mode = code == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
   sqlite3_finalize(statement);
   if (code != SQLITE_ROW) Fail(fmt::format("cannot write to the file: {}", Explain(code)));
-  if (mode != "wal")
-    Log::Warning("{}: write-ahead logging is not available here (journal mode {})", path.string(), mode);
+  if (mode != "wal") Log::Warning("{}: write-ahead logging is not available here (journal mode {})", path, mode);
 
   // NORMAL with WAL can lose the last commits on power loss but never corrupts the file, and
   // spares a sync on every frame.
   sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // The store is a few pages, and the log need not grow far past it: SQLite's default of a
+  // thousand pages would take the last 4 MB of a nearly full disk. A quarter of that still
+  // checkpoints only every second or so of steady saves.
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 1048576", nullptr, nullptr, nullptr);
   if (options.maxPageCount > 0) {
     const std::string sql = fmt::format("PRAGMA max_page_count = {}", options.maxPageCount);
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -293,7 +332,7 @@ std::map<std::string, StoreBackend::Value, std::less<>> SqliteBackend::LoadAll()
         break;
       default:
         // Kept in the file untouched; the game reads the key as absent until it writes it.
-        Log::Warning("{}: key \"{}\" holds a value that is not a number or text; it is ignored", path.string(), key);
+        Log::Warning("{}: key \"{}\" holds a value that is not a number or text; it is ignored", path, key);
         break;
     }
   }
@@ -307,12 +346,22 @@ std::map<std::string, StoreBackend::Value, std::less<>> SqliteBackend::LoadAll()
 }
 
 std::string SqliteBackend::Commit(bool deleteAll, std::span<const Change> changes) {
+  int code = TryCommit(deleteAll, changes);
+  if ((code & 0xff) == SQLITE_FULL) {
+    // The log may hold most of what the disk has left: fold it into the file, shrink it to
+    // nothing and try once more, so a nearly full disk costs one save at most.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    code = TryCommit(deleteAll, changes);
+  }
+  return code == SQLITE_OK ? std::string() : Explain(code);
+}
+
+int SqliteBackend::TryCommit(bool deleteAll, std::span<const Change> changes) {
   int code = Run(beginStatement);
-  if (!IsDone(code)) return Explain(code);
+  if (!IsDone(code)) return code;
   const auto abandon = [this](int failed) {
-    std::string why = Explain(failed);
     if (!sqlite3_get_autocommit(db)) Run(rollbackStatement);
-    return why;
+    return failed;
   };
 
   if (deleteAll && !IsDone(code = Run(deleteAllStatement))) return abandon(code);
@@ -337,7 +386,7 @@ std::string SqliteBackend::Commit(bool deleteAll, std::span<const Change> change
     if (!IsDone(code)) return abandon(code);
   }
   if (!IsDone(code = Run(commitStatement))) return abandon(code);
-  return {};
+  return SQLITE_OK;
 }
 
 std::string SqliteBackend::Explain(int code) const {
@@ -377,7 +426,7 @@ std::string SqliteBackend::Explain(int code) const {
 }
 
 void SqliteBackend::Fail(const std::string& problem) const {
-  throw StoreError(fmt::format("{}: {}", path.string(), OneLine(problem)));
+  throw StoreError(fmt::format("{}: {}", path, OneLine(problem)));
 }
 
 }  // namespace platform

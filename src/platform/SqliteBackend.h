@@ -24,6 +24,9 @@ class SqliteBackend final : public StoreBackend {
     // bound the file's size; a commit that would grow past it fails like one on a full disk.
     // SQLite never lowers the cap below the file's current size.
     std::int64_t maxPageCount = 0;
+    // The SQLite file layer by its registered name; null for the system's own. Tests put a
+    // faulty disk under the store this way.
+    const char* vfs = nullptr;
   };
 
   // Creates the parent folder and the file when absent, takes the folder's lock (file + ".lock")
@@ -38,23 +41,29 @@ class SqliteBackend final : public StoreBackend {
 
   std::map<std::string, Value, std::less<>> LoadAll() override;
   std::string Commit(bool deleteAll, std::span<const Change> changes) override;
-  std::string Describe() const override { return path.string(); }
+  // The path quoted and escaped, so no name can break or fake a log line.
+  std::string Describe() const override;
+  bool RecreateIfDeleted() override;
 
  private:
   SqliteBackend(std::filesystem::path file, int lockFd);
 
   void Connect(const Options& options);
+  void Disconnect();
   void Validate();
   void CreateSchema();
   void Configure(const Options& options);
   void Prepare();
   sqlite3_stmt* PrepareOne(const char* sql);
+  // One attempt at a commit; returns the SQLite result code, having rolled back on failure.
+  int TryCommit(bool deleteAll, std::span<const Change> changes);
   // Runs a prepared statement to completion; returns the SQLite result code.
   int Run(sqlite3_stmt* statement);
   std::string Explain(int code) const;
   [[noreturn]] void Fail(const std::string& problem) const;
 
   std::filesystem::path path;
+  Options options;
   int lockFd = -1;
   sqlite3* db = nullptr;
   sqlite3_stmt* beginStatement = nullptr;

@@ -19,6 +19,16 @@ void PressManager::Validate(platform::DataIssues& issues) const {
 
 void PressManager::Awake() { SetCurrentPress(); }
 
+void PressManager::OnEnable() {
+  if (UI::Boosters::Boostmeter* meter = boostmeter.Get())
+    boostmeterToken = meter->MultiplierChange.Subscribe([this](float multiplier) { OnMultiplierChange(multiplier); });
+}
+
+void PressManager::OnDisable() {
+  if (UI::Boosters::Boostmeter* meter = boostmeter.Get()) meter->MultiplierChange.Unsubscribe(boostmeterToken);
+  boostmeterToken = {};
+}
+
 void PressManager::SetCurrentPress() {
   if (PressController* press = currentPress.Get()) {
     press->PressCrush.Unsubscribe(crushToken);
@@ -43,8 +53,9 @@ void PressManager::SetCurrentPress() {
     if (PressManager* m = manager.Get()) m->PressCrush.Raise(force);
   });
   press->Initialize(bonusView.Get(), bgFlashMaker.Get(), variation);
-  // No boost meter feeds the press yet; without a factor it would stand still.
-  press->SetSpeedMultiplier(1);
+  // A new press starts at factor 0 and would stand still until the meter next changes.
+  const UI::Boosters::Boostmeter* meter = boostmeter.Get();
+  press->SetSpeedMultiplier(meter ? meter->SpeedMultiplier() : 1.0f);
   currentPress = press;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/ISuspendable.h"
-#include "platform/Component.h"
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "press/BgFlashMaker.h"
 #include "press/PressController.h"
+#include "progression/Boostmeter.h"
+#include "progression/SpeedMultiplierReceiver.h"
 #include "runtime/Reference.h"
 
 #include <string_view>
@@ -26,7 +27,7 @@ namespace Game::Press {
 // Owns the press in play: takes the active variant's press from the pool, relays its strikes as
 // PressCrush, feeds it the tap-driven speed factor and slows it to a stop and back while the
 // game is suspended. Its position splits the play area into left and right.
-class PressManager : public platform::Component, public ISuspendable {
+class PressManager : public UI::Boosters::SpeedMultiplierReceiver, public ISuspendable {
  public:
   static constexpr std::string_view TypeName = "PressManager";
   static constexpr float SuspendTime = 0.5f;
@@ -35,9 +36,9 @@ class PressManager : public platform::Component, public ISuspendable {
   // A strike of the current press; the argument is its force.
   platform::Event<float> PressCrush;
 
-  // The boost meter's speed factor for the current press. Until a boost meter calls it, the
-  // press runs at factor 1.
-  void OnMultiplierChange(float multiplier);
+  // The boost meter's speed factor for the current press. Without a boost meter the press runs
+  // at factor 1.
+  void OnMultiplierChange(float multiplier) override;
   // Ramp the current press's speed factor to 0 over SuspendTime, and back to 1 over ResumeTime,
   // each cutting short the other. A repeat of the same call changes nothing.
   void Suspend() override;
@@ -53,6 +54,7 @@ class PressManager : public platform::Component, public ISuspendable {
     using platform::FieldUse;
     return std::tuple{Field{"world", &PressManager::world, FieldUse::Required},
                       Field{"bgFlashMaker", &PressManager::bgFlashMaker}, Field{"bonusView", &PressManager::bonusView},
+                      Field{"boostmeter", &PressManager::boostmeter},
                       Field{"pressVariationsSettings", &PressManager::pressVariationsSettings, FieldUse::Required}};
   }
   // bonusView, when given, must carry the component that announces bonus states.
@@ -60,6 +62,8 @@ class PressManager : public platform::Component, public ISuspendable {
 
   // The press is chosen once, when the manager is created.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   platform::Routine ChangeMultiplier(Utilities::Reference<float> multiplier, float to, float duration);
@@ -68,10 +72,12 @@ class PressManager : public platform::Component, public ISuspendable {
   platform::Handle<platform::SceneObject> world;
   platform::Handle<BgFlashMaker> bgFlashMaker;
   platform::Handle<platform::SceneObject> bonusView;
+  platform::Handle<UI::Boosters::Boostmeter> boostmeter;
   const Settings::UI::Tabs::PressVariationsSettings* pressVariationsSettings = nullptr;
 
   platform::Handle<PressController> currentPress;
   platform::EventToken crushToken;
+  platform::EventToken boostmeterToken;
   platform::RoutineHandle changeSpeedMultiplierRoutine;
   bool isSuspended = false;
 };

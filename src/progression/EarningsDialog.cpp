@@ -119,8 +119,11 @@ void EarningsDialog::Show(std::string_view caption, float amount, bool /*interst
 
   isShowed = true;
   awaitingVideo = false;
-  if (platform::ui::Button* gem = getMoneyGem.Get())
-    gem->SetInteractable(GameData::GetMoney(MoneyType::Gem) >= static_cast<float>(gemAmount));
+  UpdateGemButton();
+  // Gems still flying to their counter when the dialog opens can make the price payable.
+  gemBalanceToken = GameData::MoneyChange().Subscribe([this](float, MoneyType type) {
+    if (type == MoneyType::Gem) UpdateGemButton();
+  });
   if (platform::ui::Text* price = gemAmountText.Get()) price->SetText(std::to_string(gemAmount));
 
   if (platform::ui::Text* text = earningsText.Get()) text->SetText(caption);
@@ -130,6 +133,11 @@ void EarningsDialog::Show(std::string_view caption, float amount, bool /*interst
   if (platform::ui::Text* text = rewardedMultiplierText.Get())
     text->SetText(fmt::format("收集 x{}", rewardedMultiplier));
   EarningsDialogVisibilityChange.Raise(true);
+}
+
+void EarningsDialog::UpdateGemButton() {
+  if (platform::ui::Button* gem = getMoneyGem.Get())
+    gem->SetInteractable(GameData::GetMoney(MoneyType::Gem) >= static_cast<float>(gemAmount));
 }
 
 void EarningsDialog::SimulateClick(bool rewarded) {
@@ -194,12 +202,14 @@ void EarningsDialog::Hide() {
 }
 
 void EarningsDialog::DetachCollectHandlers() {
+  GameData::MoneyChange().Unsubscribe(gemBalanceToken);
   Drop(getMoney, plainToken);
   Drop(getMoneyRewarded, videoToken);
   Drop(getMoneyGem, gemToken);
 }
 
 void EarningsDialog::OnDestroy() {
+  if (gemBalanceToken.id != 0) GameData::MoneyChange().Unsubscribe(gemBalanceToken);
   Drop(getMoney, plainSoundToken);
   Drop(getMoneyRewarded, videoSoundToken);
   Drop(getMoneyGem, gemSoundToken);

@@ -86,6 +86,8 @@ class EarningsDialog final : public platform::Component {
   void OnGetMoneyRewarded();
   void OnRewardedVideoWatched();
   void OnGetMoneyGem();
+  // The gem collect is offered while the balance pays its price.
+  void UpdateGemButton();
   void Pay(double amount);
   void Hide();
   void AttachClickSounds();
@@ -112,7 +114,7 @@ class EarningsDialog final : public platform::Component {
   bool awaitingVideo = false;
   double lastPayout = 0;
   bool soundsAttached = false;
-  platform::EventToken plainToken, videoToken, gemToken;
+  platform::EventToken plainToken, videoToken, gemToken, gemBalanceToken;
   platform::EventToken plainSoundToken, videoSoundToken, gemSoundToken;
 };
 

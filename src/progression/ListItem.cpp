@@ -8,7 +8,9 @@ namespace UI::ListItems {
 
 platform::EventToken ListItem::SubscribeStartTimer(StartTimerHandler handler) {
   startTimer.push_back({++lastTimerSlot, std::move(handler)});
-  return platform::EventToken{lastTimerSlot};
+  const platform::EventToken token{lastTimerSlot};
+  OnStartTimerSubscribed();
+  return token;
 }
 
 void ListItem::UnsubscribeStartTimer(platform::EventToken& token) {

@@ -71,6 +71,8 @@ class ListItem : public ButtonItem {
 
   // Null while no live row shows the item.
   platform::Component* Button() const { return button.Get(); }
+  // A row has just subscribed to StartTimer: from now on a countdown can be shown.
+  virtual void OnStartTimerSubscribed() {}
 
  private:
   struct TimerSlot {

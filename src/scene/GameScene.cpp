@@ -47,17 +47,25 @@
 #include "press/PressManager.h"
 #include "press/PressScaler.h"
 #include "press/PressVariationsSettings.h"
+#include "progression/BonusParticlesController.h"
+#include "progression/BonusSettings.h"
+#include "progression/BonusView.h"
+#include "progression/BoosterDialog.h"
 #include "progression/BoosterListItemMoney.h"
 #include "progression/BoosterListItemRewarded.h"
 #include "progression/BoostersSettings.h"
+#include "progression/Boostmeter.h"
+#include "progression/BoostmeterSettings.h"
 #include "progression/ButtonsSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
 #include "progression/LevelRow.h"
 #include "progression/LevelsSettings.h"
+#include "progression/OffersSettings.h"
 #include "progression/OfflineTimeTracker.h"
 #include "progression/PieceListItem.h"
 #include "progression/PressTypeListItem.h"
+#include "progression/RareOreRewardedListItem.h"
 #include "progression/RarePieceListItem.h"
 #include "progression/SmelterTypeListItem.h"
 #include "progression/SmelterUpgrades.h"
@@ -235,6 +243,10 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddComponent<UI::LanguageToggle>();
   registry.AddComponent<UI::EarningsDialog>();
   registry.AddComponent<UI::LevelRow>();
+  registry.AddComponent<UI::Boosters::Boostmeter>();
+  registry.AddComponent<UI::BoosterDialog>();
+  registry.AddComponent<UI::BonusView>();
+  registry.AddComponent<UI::BonusParticlesController>();
   registry.AddComponent<UI::InGameTimeTracker>();
   registry.AddComponent<Game::OfflineTimeTracker>();
   registry.AddComponent<UI::UIController>();
@@ -246,6 +258,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Settings::UI::Tabs::TabsSettings>();
   registry.AddSettings<Settings::UI::Tabs::SmelterUpgrades>();
   registry.AddSettings<Settings::UI::Tabs::BoostersSettings>();
+  registry.AddSettings<Settings::UI::Tabs::OffersSettings>();
   registry.AddSettings<Game::Camera::CameraSettings>();
   registry.AddSettings<Settings::UI::Tabs::PressVariationsSettings>();
   registry.AddSettings<Game::Pieces::PieceSettings>();
@@ -254,6 +267,8 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddSettings<Game::Tube::TubeSettings>();
   registry.AddSettings<Game::Smelters::SmeltersSettings>();
   registry.AddSettings<Game::LevelsSettings>();
+  registry.AddSettings<UI::Boosters::BoostmeterSettings>();
+  registry.AddSettings<Game::BonusSettings>();
   // Records of polymorphic lists.
   registry.AddRecord<UI::ListItems::UpgradeTypeListItem>();
   registry.AddRecord<UI::ListItems::Upgrades::Piece::PieceListItem>();
@@ -262,6 +277,7 @@ void GameScene::RegisterAll(platform::Registry& registry) {
   registry.AddRecord<UI::ListItems::Upgrades::Piece::Smelter::SmelterTypeListItem>();
   registry.AddRecord<UI::ListItems::Booster::BoosterListItemRewarded>();
   registry.AddRecord<UI::ListItems::Booster::BoosterListItemMoney>();
+  registry.AddRecord<UI::ListItems::RareOreRewardedListItem>();
 }
 
 void GameScene::Load(platform::Engine& engine, const std::filesystem::path& assetsDir) {

@@ -5,6 +5,7 @@
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/ui/PointerHandlers.h"
+#include "progression/TapSource.h"
 
 #include <string_view>
 
@@ -17,7 +18,7 @@ namespace Game::GameScreen {
 // Positions are read from the pointer's current position, never from the event: in screen
 // pixels for the "Screen" events, and normalised (both coordinates divided by the screen width,
 // depth 0) for the others, so x runs 0..1 and y 0..height/width.
-class TouchArea final : public platform::Component,
+class TouchArea final : public UI::Boosters::TapSource,
                         public platform::ui::PointerClickHandler,
                         public platform::ui::PointerDownHandler,
                         public platform::ui::PointerUpHandler,
@@ -37,6 +38,8 @@ class TouchArea final : public platform::Component,
 
   // Exactly what a tap does, at the pointer's current position.
   void SimulateClick();
+  // The taps, for the boost meter.
+  platform::Event<platform::Vector3>& Taps() override { return MouseButtonClick; }
 
   bool IsPointerDown() const { return isPointerDown; }
 

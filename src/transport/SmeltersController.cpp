@@ -42,6 +42,8 @@ void SmeltersController::Awake() {
 void SmeltersController::OnEnable() {
   if (Pieces::PiecesController* pieces = pController.Get())
     typesToken = pieces->ActivePieceTypesChange.Subscribe([this](const PieceTypes& t) { OnActivePieceTypesChange(t); });
+  if (UI::Boosters::Boostmeter* meter = boostmeter.Get())
+    boostmeterToken = meter->MultiplierChange.Subscribe([this](float multiplier) { OnMultiplierChange(multiplier); });
   for (const platform::Handle<Smelter>& handle : smelters)
     if (Smelter* smelter = handle.Get())
       pieceEnterTokens.emplace_back(
@@ -63,6 +65,8 @@ void SmeltersController::Start() {
 
 void SmeltersController::OnDisable() {
   if (Pieces::PiecesController* pieces = pController.Get()) pieces->ActivePieceTypesChange.Unsubscribe(typesToken);
+  if (UI::Boosters::Boostmeter* meter = boostmeter.Get()) meter->MultiplierChange.Unsubscribe(boostmeterToken);
+  boostmeterToken = {};
   for (auto& [handle, token] : pieceEnterTokens)
     if (Smelter* smelter = handle.Get()) smelter->PieceEnter.Unsubscribe(token);
   pieceEnterTokens.clear();

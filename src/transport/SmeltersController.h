@@ -6,6 +6,7 @@
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
+#include "progression/Boostmeter.h"
 #include "progression/UpgradeSettings.h"
 #include "transport/Smelter.h"
 
@@ -38,7 +39,7 @@ class SmeltersController : public platform::Component {
     using platform::FieldUse;
     using C = SmeltersController;
     return std::tuple{Field{"smelters", &C::smelters, FieldUse::Required | FieldUse::NonEmpty},
-                      Field{"pController", &C::pController, FieldUse::Required},
+                      Field{"pController", &C::pController, FieldUse::Required}, Field{"boostmeter", &C::boostmeter},
                       Field{"boostersSettings", &C::boostersSettings},
                       Field{"upgradeSettings", &C::upgradeSettings, FieldUse::Required}};
   }
@@ -51,8 +52,7 @@ class SmeltersController : public platform::Component {
 
   // The ore types the spawner now spawns, highest first.
   void OnActivePieceTypesChange(const PieceTypes& types);
-  // The boost meter's factor on every smelter's melt pace. Until a boost meter calls it the
-  // factor is 1.
+  // The boost meter's factor on every smelter's melt pace; 1 without a boost meter.
   void OnMultiplierChange(float multiplier);
   // A GameSpeed booster paces every melt while it runs; income boosters are not for smelters.
   void OnChangeBoosterTypeMutiplier(BoosterType boosterType, float multiplier, float time, bool isEnabled);
@@ -78,6 +78,7 @@ class SmeltersController : public platform::Component {
   // Designer fields.
   std::vector<platform::Handle<Smelter>> smelters;
   platform::Handle<Pieces::PiecesController> pController;
+  platform::Handle<UI::Boosters::Boostmeter> boostmeter;
   platform::SettingsAsset* boostersSettings = nullptr;
   const Settings::UI::Tabs::UpgradeSettings* upgradeSettings = nullptr;
 
@@ -87,6 +88,7 @@ class SmeltersController : public platform::Component {
   PieceTypes unlockTypes;              // scratch of OnUnlock
   PieceTypes spawningTypes;            // the spawner's types as it last announced them
   platform::EventToken typesToken;
+  platform::EventToken boostmeterToken;
   platform::EventToken unlockToken;
   platform::Event<>* unlockEvent = nullptr;
   std::vector<std::pair<platform::Handle<Smelter>, platform::EventToken>> pieceEnterTokens;

@@ -3,6 +3,7 @@
 #include "audio/AudioSourceListener.h"
 #include "audio/SoundSettings.h"
 #include "core/AbbrevationUtility.h"
+#include "core/PlayCounters.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -42,6 +43,13 @@ void MoneyController::SetMoneyImage(platform::ui::Image* value) {
 }
 
 void MoneyController::SetMoneyText(platform::ui::Text* value) { moneyText = value; }
+
+void MoneyController::Credit(float cost, MoneyType type) {
+  GameData::IncreaseMoney(cost, type, true);
+  // Gems reach the balance only here, so this is where play's gems are counted.
+  if (type == MoneyType::Gem && cost > 0)
+    if (platform::Engine* engine = platform::Engine::Current()) Game::PlayCounters::Of(*engine).gemsEarned += cost;
+}
 
 void MoneyController::PlayIncreaseSound() {
   if (Game::Audio::AudioSourceListener* source =
@@ -106,7 +114,7 @@ void MoneyController::OnMoneyChangeWithAnimation(Vector3 position, bool worldPos
   platform::ui::Canvas* target = canvas.Get();
   platform::ui::Image* picture = moneyImage.Get();
   if (!useMoneyAnimation || !target || !picture) {
-    GameData::IncreaseMoney(cost, type, true);
+    Credit(cost, type);
     return;
   }
 
@@ -117,7 +125,7 @@ void MoneyController::OnMoneyChangeWithAnimation(Vector3 position, bool worldPos
     } catch (const std::exception& e) {
       // Losing the income over a misplaced picture would be worse than crediting it unseen.
       platform::Log::Error("MoneyController: {} The income of {} is credited without its coin.", e.what(), cost);
-      GameData::IncreaseMoney(cost, type, true);
+      Credit(cost, type);
       return;
     }
   }
@@ -151,7 +159,7 @@ void MoneyController::OnMoneyChangeWithAnimation(Vector3 position, bool worldPos
     platform::SceneObject* c = coinHandle.Get();
     const FlyingCoin* f = c ? c->GetComponent<FlyingCoin>() : nullptr;
     if (!f) return;
-    GameData::IncreaseMoney(f->cost, f->moneyType, true);
+    Credit(f->cost, f->moneyType);
     if (auto* image = c->GetComponent<platform::ui::Image>()) Utilities::ObjectPool::Push(image);
   });
 }

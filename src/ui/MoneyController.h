@@ -85,6 +85,8 @@ class MoneyController final : public platform::Component {
   void OnMoneyChangeWithAnimation(platform::Vector3 position, bool worldPos, float cost, float initialScale,
                                   MoneyType type);
   platform::ui::Image* CoinTemplate();
+  // Adds an announced income to the balance, experience on.
+  static void Credit(float cost, MoneyType type);
   // The MoneyIncrease sound; skipped when the catalogue has none.
   void PlayIncreaseSound();
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,8 +322,9 @@ TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
     EXPECT_GE(seconds, last);
     EXPECT_LE(seconds, 120.0);
     last = seconds;
-    EXPECT_TRUE(fields[1] == "purchase" || fields[1] == "level" || fields[1] == "locked" || fields[1] == "collect")
-        << line;
+    static const std::set<std::string> kinds{"purchase",      "level",       "locked",      "collect",
+                                             "booster-start", "booster-end", "bonus-start", "bonus-end"};
+    EXPECT_TRUE(kinds.contains(fields[1])) << line;
     if (fields[1] == "purchase") {
       ++purchases;
       bought[fields[2]] = std::stoi(fields[3]);

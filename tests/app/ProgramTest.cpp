@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,31 @@ TEST_F(Program, SecondInstanceOnTheSameFolderIsRefusedAndTheFirstCarriesOn) {
   // Closed cleanly: the folder is free again and the progress is still there.
   auto store = platform::KeyValueStore::OpenFile(ProgressFile());
   EXPECT_EQ(store->GetFloat("Money"), 12.5);
+}
+
+TEST_F(Program, EveryStopSignalEndsWithTheFinalSaveTheSummaryAndTheStats) {
+  // A closed terminal (SIGHUP) is as much a request to stop as Ctrl+C or a kill.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    StoreMoney(12.5);
+    const fs::path stats = home / "stopped.json";
+    fs::remove(stats);
+    const std::string name = std::string("SIG") + sigabbrev_np(signal);
+    ProgramProcess run(home, {"--headless", "--stats-json", stats.string()}, name);
+    ASSERT_TRUE(run.WaitForStderr("game started")) << run.Stderr();
+    run.Signal(signal);
+    ASSERT_EQ(run.Wait(10s), 0) << name << run.Stderr();
+    EXPECT_NE(run.Stderr().find("stopping on " + name), std::string::npos) << run.Stderr();
+    EXPECT_GT(ReadJson(stats)["frames"].get<std::int64_t>(), 0);
+  }
+}
+
+TEST_F(Program, PathsInTheLogAreQuotedSoNoNameCanStartALine) {
+  const fs::path folder = home / "two\nlines";
+  const Result r = Run({"--headless", "--seconds", "0.1", "--data-dir", folder.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_FALSE(line.starts_with("lines")) << r.err;
+  EXPECT_NE(r.err.find("two\\nlines/progress.sqlite3\""), std::string::npos) << r.err;
 }
 
 TEST_F(Program, ResetProgressErasesTheStoreAndSaysSo) {

@@ -431,6 +431,24 @@ TEST_F(KeyValueStoreFile, FilesThatAreNotReadableStoresAreRefusedAndLeftUntouche
          WriteBytes(f, std::string(std::size_t{4096} * 4, '\x55'), std::streamoff{4096} * 4);  // pages 5 to 8
        },
        "damaged"},
+      {"index disagrees with its table",
+       [](const fs::path& f) {
+         {
+           auto store = KeyValueStore::OpenFile(f);
+           for (int i = 0; i < 20; ++i) store->SetInt(fmt::format("key{:04}", i), i);
+         }
+         // The index entry of one key points at another row: well-formed pages, wrong content.
+         const int pageSize = std::stoi(SqliteFile(f).Query("PRAGMA page_size").at(0));
+         const int root =
+             std::stoi(SqliteFile(f).Query("SELECT rootpage FROM sqlite_schema WHERE type = 'index'").at(0));
+         std::string bytes = ReadBytes(f);
+         const std::size_t page = static_cast<std::size_t>(root - 1) * pageSize;
+         const std::size_t at = bytes.find("key0005", page);
+         ASSERT_TRUE(at != std::string::npos && at < page + pageSize);
+         ++bytes[at + 7];  // the entry's row id
+         WriteBytes(f, bytes);
+       },
+       "damaged"},
       {"newer schema", withSql("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value); PRAGMA user_version = 2"),
        "newer oreworks"},
       {"other tables only", withSql("CREATE TABLE scores(name, points); INSERT INTO scores VALUES ('a', 1)"),
@@ -469,10 +487,43 @@ TEST_F(KeyValueStoreFile, ASecondInstanceIsRefusedAndTheFirstGoesOn) {
   EXPECT_EQ(KeyValueStore::OpenFile(file)->GetInt("coins"), 11);  // the lock went with the first
 }
 
+TEST_F(KeyValueStoreFile, AFileDeletedWhileRunningIsWrittenAnewWholeAtTheNextCommit) {
+  auto store = KeyValueStore::OpenFile(file);
+  store->SetString("name", "Ada");
+  store->SetInt("coins", 5);
+  ASSERT_TRUE(store->EndFrame());
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+  fs::remove_all(file.parent_path());
+
+  store->SetInt("coins", 6);
+  EXPECT_TRUE(store->EndFrame());
+  store.reset();
+  auto reopened = KeyValueStore::OpenFile(file);
+  EXPECT_EQ(reopened->GetInt("coins"), 6);
+  EXPECT_EQ(reopened->GetString("name"), "Ada");  // unchanged since the deletion, and kept
+}
+
+TEST_F(KeyValueStoreFile, AProgressFileLinkedFromAnotherFolderIsLockedWithItsTarget) {
+  auto first = KeyValueStore::OpenFile(file);
+  first->SetInt("coins", 10);
+  ASSERT_TRUE(first->EndFrame());
+
+  const fs::path other = dir.path / "other-folder" / "progress.sqlite3";
+  fs::create_directories(other.parent_path());
+  fs::create_symlink(file, other);
+  EXPECT_THAT(OpenError(other), HasSubstr("another oreworks is using"));
+  first.reset();
+  EXPECT_EQ(KeyValueStore::OpenFile(other)->GetInt("coins"), 10);  // free again once the first has gone
+}
+
 TEST_F(KeyValueStoreFile, UnwritablePlacesAreRefused) {
   WriteBytes(dir.path / "plain-file", "x");
   EXPECT_THAT(OpenError(dir.path / "plain-file" / "sub" / "progress.sqlite3"),
               HasSubstr("cannot create the data folder"));
+  // A folder the system can make but whose file path is longer than the database can open.
+  fs::path deep = dir.path;
+  for (int i = 0; i < 6; ++i) deep /= std::string(100, 'd');
+  EXPECT_THAT(OpenError(deep / "progress.sqlite3"), HasSubstr("the path is too long"));
 
   using fs::perms;
   const perms readable = perms::owner_read | perms::group_read | perms::others_read;
@@ -562,6 +613,125 @@ TEST_F(KeyValueStoreFullDisk, ThePendingBatchLandsOnceItFits) {
   EXPECT_FALSE(store->HasPendingWrites());
   EXPECT_EQ(SqliteFile(file).Query("SELECT key, value FROM kv ORDER BY key"),
             (Rows{"coins|1", "huge|small after all"}));
+}
+
+// A disk with little room, as SQLite sees it: the write-ahead log may not grow past `walRoom`
+// bytes; a write beyond fails as on a full disk. Space freed by truncating the log counts again.
+class SmallDisk {
+ public:
+  static constexpr const char* Name = "oreworks-small-disk";
+  static inline sqlite3_int64 walRoom = 0;
+  static inline int refusedWrites = 0;
+
+  static void Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = Name;
+    vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    vfs.xOpen = Open;
+    vfs.pNext = nullptr;
+    sqlite3_vfs_register(&vfs, 0);
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+    bool wal;
+  };
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs vfs{};
+  static inline sqlite3_io_methods methods{};
+
+  static sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->wal = (flags & SQLITE_OPEN_WAL) != 0;
+    const int code = real->xOpen(real, name, file->inner, flags, outFlags);
+    if (code != SQLITE_OK || !file->inner->pMethods) {
+      file->base.pMethods = nullptr;
+      return code;
+    }
+    methods = *file->inner->pMethods;
+    methods.xClose = [](sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+      return Inner(f)->pMethods->xRead(Inner(f), b, n, at);
+    };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+      if (reinterpret_cast<File*>(f)->wal && at + n > walRoom) {
+        ++refusedWrites;
+        return SQLITE_FULL;
+      }
+      return Inner(f)->pMethods->xWrite(Inner(f), b, n, at);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+      return Inner(f)->pMethods->xTruncate(Inner(f), size);
+    };
+    methods.xSync = [](sqlite3_file* f, int flags) { return Inner(f)->pMethods->xSync(Inner(f), flags); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+      return Inner(f)->pMethods->xFileSize(Inner(f), size);
+    };
+    methods.xLock = [](sqlite3_file* f, int lock) { return Inner(f)->pMethods->xLock(Inner(f), lock); };
+    methods.xUnlock = [](sqlite3_file* f, int lock) { return Inner(f)->pMethods->xUnlock(Inner(f), lock); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
+    };
+    methods.xSectorSize = [](sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
+    };
+    methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+      return Inner(f)->pMethods->xShmMap(Inner(f), page, size, extend, out);
+    };
+    methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+      return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags);
+    };
+    methods.xShmBarrier = [](sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); };
+    methods.xShmUnmap = [](sqlite3_file* f, int deleteFlag) {
+      return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag);
+    };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+      return Inner(f)->pMethods->xFetch(Inner(f), at, n, out);
+    };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* p) {
+      return Inner(f)->pMethods->xUnfetch(Inner(f), at, p);
+    };
+    file->base.pMethods = &methods;
+    return SQLITE_OK;
+  }
+};
+
+TEST_F(KeyValueStoreFullDisk, ALogThatHitsAFullDiskIsCheckpointedAndEverySaveLands) {
+  SmallDisk::Register();
+  SmallDisk::walRoom = 1536 * 1024;  // room for a bounded log, far less than an unbounded one grows to
+  SmallDisk::refusedWrites = 0;
+  LogCapture log;
+  {
+    auto store =
+        std::make_unique<KeyValueStore>(SqliteBackend::Open(file, SqliteBackend::Options{.vfs = SmallDisk::Name}));
+    // A long session of small saves, each a frame's commit.
+    for (int frame = 0; frame < 3000; ++frame) {
+      store->SetInt("frame", frame);
+      store->SetString(fmt::format("note{}", frame % 50), std::string(200, static_cast<char>('a' + frame % 26)));
+      ASSERT_TRUE(store->EndFrame()) << "frame " << frame << ": " << store->LastError();
+    }
+    // Less room than the log holds now: the save that meets the wall checkpoints and goes through.
+    SmallDisk::walRoom = 16 * 1024;
+    for (int frame = 3000; frame < 3100; ++frame) {
+      store->SetInt("frame", frame);
+      ASSERT_TRUE(store->EndFrame()) << "frame " << frame << ": " << store->LastError();
+    }
+    EXPECT_GT(SmallDisk::refusedWrites, 0) << "the small disk was never met";
+  }
+  EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
+  EXPECT_EQ(KeyValueStore::OpenFile(file)->GetInt("frame"), 3099);
 }
 
 }  // namespace

@@ -80,6 +80,16 @@ struct BadCase {
 
 TEST_F(TabsTest, BadTabsAndSharedLooksAreRejectedWithTheirLine) {
   const BadCase cases[] = {
+      {"a tab listed twice", "TabsSettings.json",
+       R"({"defaultTab": "@UpgradeSettings", "tabs": ["@UpgradeSettings", "@MoreUpgrades", "@UpgradeSettings"]})",
+       "assets/settings/TabsSettings.json: /tabs/2: \"@UpgradeSettings\" is listed already; keep one"},
+      {"a list far too long", "TabsSettings.json",
+       [] {
+         std::string tabs = R"("@UpgradeSettings")";
+         for (int i = 0; i < 10000; ++i) tabs += R"(, "@UpgradeSettings")";
+         return R"({"defaultTab": "@UpgradeSettings", "tabs": [)" + tabs + "]}";
+       }(),
+       "assets/settings/TabsSettings.json: /tabs: a list of 10001 elements; designer lists hold at most 10000"},
       {"default tab not listed", "TabsSettings.json",
        R"({"defaultTab": "@MoreUpgrades", "tabs": ["@UpgradeSettings"]})",
        "assets/settings/TabsSettings.json: /defaultTab: \"@MoreUpgrades\" is not one of the tabs"},

@@ -722,7 +722,7 @@ TEST_F(BottomListGameSceneTest, TheGamesTabsFillTheRowAndItsFirstOreTypeCanBeBou
   // The start-up logo covers the screen, and catches taps, until it has faded.
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   ASSERT_TRUE(row->IsBuilt());
-  ASSERT_EQ(row->TabControllers().size(), 4u) << "upgrades, press, smelters and boosters";
+  ASSERT_EQ(row->TabControllers().size(), 4u) << "upgrades, press, smelters, and boosters with offers";
   const auto& settings = platform::SettingsStore::Of(world.Engine());
   const auto& tabs = settings.Get<Settings::UI::Tabs::TabsSettings>();
   std::size_t items = 0;

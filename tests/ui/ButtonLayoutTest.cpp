@@ -25,6 +25,7 @@
 #include "progression/BoostersSettings.h"
 #include "progression/EarningsDialog.h"
 #include "progression/ListItem.h"
+#include "progression/RareOreRewardedListItem.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
 #include "support/Cjk.h"
@@ -251,6 +252,20 @@ void ButtonLayoutTest::WalkEveryLevel() {
   GameData::SetLevel(99);
   world.Step();
 
+  // The rare-ore offer is no table: its count, "Get" and its cooldown instead.
+  using Offer = UI::ListItems::RareOreRewardedListItem;
+  for (ButtonBase* b : row->AllButtons())
+    if (auto* offer = dynamic_cast<Offer*>(b->GetListItem())) {
+      for (int count = 0; count <= offer->RequiredRewardedAmount(); ++count) {
+        world.Engine().Store().SetInt(Offer::CurrentRewardedAmountKey, count);
+        offer->InvokeUIRefresh();
+        Check(b->Object(), "offer at " + offer->PriceText());
+      }
+      offer->OnRewardedVideoWatched();
+      world.Step();
+      Check(b->Object(), "offer cooling down");
+    }
+
   std::set<const ButtonBase*> walked;
   // An item that runs a countdown (a booster) stays purchasable or comes back: once is enough.
   std::set<const ButtonBase*> counted;
@@ -265,6 +280,7 @@ void ButtonLayoutTest::WalkEveryLevel() {
       UI::ListItems::ListItem& item = *b->GetListItem();
       Check(b->Object(), item.LevelText().empty() ? "not opened" : item.LevelText());
       walked.insert(b);
+      if (dynamic_cast<Offer*>(&item)) continue;  // no levels to buy
       if (item.UseTimer() && !counted.insert(b).second) continue;
       if (item.IsAvailable() && item.IsPurchasable() && !item.IsLevelLocked()) {
         b->UpgradeButtonControl()->OnClick().Raise();
@@ -324,24 +340,26 @@ TEST_F(ButtonLayoutTest, EveryLengthOfNumberFitsBesideTheButtonsPictures) {
   ExpectNoProblems();
 }
 
-// The counter stands on its plate at every amount it can show, clear of its coin.
+// The coin and gem counters stand on their plates at every amount they can show, clear of
+// their pictures.
 TEST_F(ButtonLayoutTest, TheMoneyCounterReadsOnItsPlateAtEveryAmount) {
   ASSERT_TRUE(world.RunUntil(Game::Preloader::HasLogoHided, 5));
   SceneObject* interface = world.Engine().GetScene().Find("Interface");
   ASSERT_NE(interface, nullptr);
-  SceneObject* display = interface->FindChild("Money Display");
-  ASSERT_NE(display, nullptr);
-  const Image* plate = display->GetComponent<Image>();
-  ASSERT_NE(plate, nullptr) << "a plate behind the counter";
-  EXPECT_FALSE(plate->SpriteName().empty());
-  EXPECT_GT(plate->GetColor().a, 0.5f);
-  std::vector<std::string> amounts = NumberTexts(true);
-  amounts.push_back("1000");
-  for (const std::string& amount : amounts) {
-    for (Text* text : std::vector<Text*>{display->FindChild("Amount")->GetComponent<Text>(),
-                                         display->FindChild("Amount Shadow")->GetComponent<Text>()})
-      text->SetText(amount);
-    Check(*display, "money");
+  for (const char* name : {"Money Display", "Gem Display"}) {
+    SceneObject* display = interface->FindChild(name);
+    ASSERT_NE(display, nullptr) << name;
+    const Image* plate = display->GetComponent<Image>();
+    ASSERT_NE(plate, nullptr) << "a plate behind the counter";
+    EXPECT_FALSE(plate->SpriteName().empty());
+    EXPECT_GT(plate->GetColor().a, 0.5f);
+    std::vector<std::string> amounts = NumberTexts(true);
+    amounts.push_back("1000");
+    for (const std::string& amount : amounts) {
+      for (const char* part : {"Amount", "Amount Shadow"})
+        if (SceneObject* text = display->FindChild(part)) text->GetComponent<Text>()->SetText(amount);
+      Check(*display, name);
+    }
   }
   ExpectNoProblems();
 }

@@ -4,6 +4,7 @@
 
 #include "core/AbbrevationUtility.h"
 #include "core/GameData.h"
+#include "core/PlayCounters.h"
 #include "core/Preloader.h"
 #include "platform/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -183,6 +184,41 @@ TEST_F(MoneyControllerTest, AScreenPositionIsUsedAsItIs) {
   ASSERT_NE(FirstCoin(), nullptr);
   EXPECT_NEAR(FirstCoin()->GetTransform().Position().x, 120, 3) << "a frame's step from the start";
   EXPECT_NEAR(FirstCoin()->GetTransform().Position().y, 340, 10);
+}
+
+// A gem counter beside the coin counter: gems fly to it and are credited without experience
+// (gems never count as experience) and counted as gems earned; coins stay with the coin counter.
+TEST_F(MoneyControllerTest, AGemCounterCreditsGemsOnArrivalAndCountsThemAsEarned) {
+  SceneObject& gemObject = world.Engine().CreateObject("Gem Display", &canvas->Object());
+  gemObject.AddComponent<platform::ui::RectTransform>();
+  SceneObject& gemPicture = world.Engine().CreateObject("Gem", &gemObject);
+  gemPicture.AddComponent<platform::ui::RectTransform>().SetSizeDelta({30, 30});
+  auto* gemImage = &gemPicture.AddComponent<platform::ui::Image>();
+  gemImage->SetSprite("gem_icon");
+  SceneObject& gemTextObject = world.Engine().CreateObject("Amount", &gemObject);
+  gemTextObject.AddComponent<platform::ui::RectTransform>();
+  auto* gemText = &gemTextObject.AddComponent<platform::ui::Text>();
+  auto& gems = gemObject.AddComponent<MoneyController>();
+  gems.SetMoneyImage(gemImage);
+  gems.SetMoneyText(gemText);
+  gems.SetMoneyType(MoneyType::Gem);
+  gems.SetAnimationTime(0.5f);
+  world.Step();
+
+  const float xpBefore = GameData::CurrentLevelXp();
+  GameData::IncreaseMoney(15, MoneyType::Gem, Vector3{120, 200, 0}, 1, false);
+  ASSERT_EQ(CoinsInFlight(), 1) << "one gem flies";
+  EXPECT_EQ(FirstCoin()->GetComponent<platform::ui::Image>()->SpriteName(), "gem_icon");
+  EXPECT_DOUBLE_EQ(Game::PlayCounters::Of(world.Engine()).gemsEarned, 0) << "not before it arrives";
+  world.RunFor(0.6);
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Gem), 15);
+  EXPECT_EQ(gemText->GetText(), "15");
+  EXPECT_EQ(text->GetText(), "0") << "the coin counter is not a gem counter";
+  EXPECT_FLOAT_EQ(GameData::CurrentLevelXp(), xpBefore);
+  EXPECT_DOUBLE_EQ(Game::PlayCounters::Of(world.Engine()).gemsEarned, 15);
+  GameData::IncreaseMoney(-10, MoneyType::Gem, false);
+  EXPECT_EQ(gemText->GetText(), "5");
+  EXPECT_DOUBLE_EQ(Game::PlayCounters::Of(world.Engine()).gemsEarned, 15) << "spending is not subtracted";
 }
 
 TEST_F(MoneyControllerTest, WithoutAMainCameraAWorldIncomeIsCreditedAtOnceRatherThanLost) {

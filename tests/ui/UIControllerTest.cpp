@@ -234,6 +234,20 @@ TEST_F(UIControllerTest, GemsTripleTheAmountOnlyWhenThePriceCanBePaid) {
   }
 }
 
+TEST_F(UIControllerTest, GemsArrivingWhileTheDialogShowsTurnItsGemCollectOn) {
+  Start(HoursAgo(30), 10, 4);
+  HideLogo();
+  ASSERT_TRUE(dialog->IsShowed());
+  EXPECT_FALSE(gem->Interactable());
+  GameData::IncreaseMoney(6, MoneyType::Gem);
+  EXPECT_TRUE(gem->Interactable());
+  gem->OnClick().Raise();
+  EXPECT_DOUBLE_EQ(Money(), 2400);
+  EXPECT_FLOAT_EQ(GameData::GetMoney(MoneyType::Gem), 0);
+  GameData::IncreaseMoney(20, MoneyType::Gem);
+  EXPECT_FALSE(dialog->IsShowed()) << "a hidden dialog no longer follows the balance";
+}
+
 TEST_F(UIControllerTest, NoDialogWhenTheTimeAwayIsNothingOrUnknown) {
   struct Case {
     const char* what;

@@ -65,6 +65,9 @@
 
 namespace platform {
 
+// The most elements a designer list may have.
+inline constexpr std::size_t MaxListElements = 10000;
+
 template <typename T>
 struct ValueCodec {};
 
@@ -339,6 +342,11 @@ void ReadValue(FieldReader& reader, const Json& value, T& out) {
     detail::ReadSettingsPointer(reader, value, out);
   } else if constexpr (detail::IsVector<T>::value) {
     if (!value.is_array()) return reader.Error(FieldReader::Expected("a list [...]", value));
+    // No sensible asset comes near this; a list far longer is a slip that would cost minutes of
+    // play time and gigabytes.
+    if (value.size() > MaxListElements)
+      return reader.Error(
+          fmt::format("a list of {} elements; designer lists hold at most {}", value.size(), MaxListElements));
     out.clear();
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -104,6 +107,103 @@ std::string ParserDetail(const std::string& what) {
   return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
+// What the parser cannot be trusted with, found by a light scan before it runs: nesting deep
+// enough to exhaust the stack (while parsing, or while describing a value for a message), and a
+// number too large for a double, which the parser reports without its place.
+struct ShapeProblem {
+  std::size_t offset = 0;  // from 1, as the parser counts
+  std::string pointer;
+  std::string message;
+};
+
+class ShapeScan {
+ public:
+  explicit ShapeScan(std::string_view text) : text(text) {}
+
+  std::optional<ShapeProblem> Run() {
+    while (at < text.size()) {
+      const char c = text[at];
+      if (c == '"') {
+        const std::size_t start = at;
+        SkipString();
+        if (!stack.empty() && stack.back().isObject && stack.back().expectKey)
+          stack.back().key = std::string(text.substr(start + 1, at - start - 2));
+        continue;
+      }
+      if (c == '/' && at + 1 < text.size() && (text[at + 1] == '/' || text[at + 1] == '*')) {
+        SkipComment();
+        continue;
+      }
+      if (c == '{' || c == '[') {
+        if (stack.size() >= JsonFile::MaxDepth)
+          return ShapeProblem{at + 1, Pointer(), fmt::format("nested deeper than {} levels", JsonFile::MaxDepth)};
+        stack.push_back({c == '{', c == '{', {}, 0});
+      } else if ((c == '}' || c == ']') && !stack.empty()) {
+        stack.pop_back();
+      } else if (c == ',' && !stack.empty()) {
+        stack.back().expectKey = stack.back().isObject;
+        ++stack.back().index;
+      } else if (c == ':' && !stack.empty()) {
+        stack.back().expectKey = false;
+      } else if (c == '-' || (c >= '0' && c <= '9')) {
+        const std::size_t start = at;
+        while (at < text.size() && std::string_view("+-.eE0123456789").find(text[at]) != std::string_view::npos) ++at;
+        const std::string number(text.substr(start, at - start));
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(number.c_str(), &end);
+        if (errno == ERANGE && std::isinf(value))
+          return ShapeProblem{start + 1, Pointer(), fmt::format("{} is too large for a number", number)};
+        continue;
+      }
+      ++at;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Frame {
+    bool isObject;
+    bool expectKey;
+    std::string key;
+    std::size_t index;
+  };
+
+  void SkipString() {
+    for (++at; at < text.size(); ++at) {
+      if (text[at] == '\\') {
+        ++at;
+      } else if (text[at] == '"') {
+        ++at;
+        return;
+      }
+    }
+  }
+  void SkipComment() {
+    const bool line = text[at + 1] == '/';
+    const std::size_t end = text.find(line ? "\n" : "*/", at + 2);
+    at = end == std::string_view::npos ? text.size() : end + (line ? 1 : 2);
+  }
+  // The place of the value being scanned, as a JSON pointer.
+  std::string Pointer() const {
+    std::string pointer;
+    for (const Frame& frame : stack) {
+      pointer += '/';
+      if (!frame.isObject) {
+        pointer += std::to_string(frame.index);
+        continue;
+      }
+      for (char c : frame.key)
+        pointer += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+    }
+    return pointer;
+  }
+
+  std::string_view text;
+  std::size_t at = 0;
+  std::vector<Frame> stack;
+};
+
 }  // namespace
 
 std::optional<Json> JsonFile::Read(const std::filesystem::path& path, std::string_view display, DataErrors& errors) {
@@ -123,6 +223,11 @@ std::optional<Json> JsonFile::Read(const std::filesystem::path& path, std::strin
 }
 
 std::optional<Json> JsonFile::Parse(std::string_view text, std::string_view display, DataErrors& errors) {
+  if (const std::optional<ShapeProblem> problem = ShapeScan(text).Run()) {
+    const auto [line, column] = LineAndColumn(text, problem->offset);
+    errors.Add(display, problem->pointer, fmt::format("line {}, column {}: {}", line, column, problem->message));
+    return std::nullopt;
+  }
   DuplicateKeyWatch watch;
   Json document;
   try {

@@ -57,6 +57,7 @@ void ParticleEmitter::Spawn(int count) {
       const float r = shapeRadius * std::sqrt(random.Value());
       offset = {r * std::cos(a), r * std::sin(a), 0};
     }
+    if (shapeWidth > 0) offset.x += random.Range(-shapeWidth / 2, shapeWidth / 2);
     Vector3 velocity{std::cos(angle) * speed, std::sin(angle) * speed, 0};
     if (worldSpace) {
       p.position = pose.position + pose.rotation * offset;

@@ -21,7 +21,8 @@ struct ParticleBurst {
 };
 
 // CPU particles from a fixed pool of maxParticles: emission at a rate and in bursts while
-// playing, or on demand with Emit. Each particle starts at the emitter (within shapeRadius),
+// playing, or on demand with Emit. Each particle starts at the emitter (within shapeRadius, and
+// anywhere along a horizontal line of shapeWidth, for rain over a whole screen),
 // heads along `direction` turned by up to half of `spread` degrees either way, and falls with
 // `gravity`; its colour is startColor times colorOverLifetime at its age / lifetime. Ranges are
 // [min, max] pairs. Simulated in Update, so counts are the same headless.
@@ -37,9 +38,9 @@ class ParticleEmitter : public Drawable {
             Field{"playOnAwake", &E::playOnAwake}, Field{"rateOverTime", &E::rateOverTime}, Field{"bursts", &E::bursts},
             Field{"startLifetime", &E::startLifetime}, Field{"startSpeed", &E::startSpeed},
             Field{"startSize", &E::startSize}, Field{"startColor", &E::startColor}, Field{"direction", &E::direction},
-            Field{"spread", &E::spread}, Field{"shapeRadius", &E::shapeRadius}, Field{"gravity", &E::gravity},
-            Field{"colorOverLifetime", &E::colorOverLifetime}, Field{"sprite", &E::sprite, FieldUse::Sprite},
-            Field{"worldSpace", &E::worldSpace}});
+            Field{"spread", &E::spread}, Field{"shapeRadius", &E::shapeRadius}, Field{"shapeWidth", &E::shapeWidth},
+            Field{"gravity", &E::gravity}, Field{"colorOverLifetime", &E::colorOverLifetime},
+            Field{"sprite", &E::sprite, FieldUse::Sprite}, Field{"worldSpace", &E::worldSpace}});
   }
 
   void Play();   // from the start of a cycle
@@ -87,6 +88,7 @@ class ParticleEmitter : public Drawable {
   Vector2 direction{0, 1};
   float spread = 30;
   float shapeRadius = 0;
+  float shapeWidth = 0;
   Vector2 gravity{0, 0};
   Gradient colorOverLifetime;
   std::string sprite;  // empty: plain squares

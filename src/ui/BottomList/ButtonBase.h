@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/ListItemRow.h"
 
 namespace Utilities {
 class MultipleCoroutine;
@@ -37,7 +38,7 @@ namespace UI::BottomList::Buttons {
 // The button's own object carries a CanvasGroup (added when missing), so the row fades the whole
 // button in and out with one alpha. A purchase shows on the button at once: purchaseFlash (an
 // inactive picture over the button) flashes and fades, and the item's picture pops.
-class ButtonBase : public platform::Component {
+class ButtonBase : public ListItems::ListItemRow {
  public:
   static constexpr std::string_view TypeName = "ButtonBase";
 
@@ -55,6 +56,7 @@ class ButtonBase : public platform::Component {
   bool IsSetEnabled() const { return isSetEnabled; }
   platform::ui::Button* UpgradeButtonControl() const { return upgradeButton.Get(); }
   bool IsPulsing() const;
+  platform::ui::Image* RowUpgradeImage() const override { return upgradeImage.Get(); }
 
   platform::ui::RectTransform& ButtonRect() const;
   // Width and height times its own scale, canvas units.

@@ -201,6 +201,13 @@ std::string NestedPointer(int levels) {
   return pointer + "/children";
 }
 
+// The pointer into `levels` arrays nested in one another, each the first element of the last.
+std::string DeepPointer(int levels) {
+  std::string pointer;
+  for (int i = 0; i < levels; ++i) pointer += "/0";
+  return pointer;
+}
+
 struct BrokenCase {
   const char* kind;
   const char* file;
@@ -234,6 +241,10 @@ const BrokenCase kBroken[] = {
      "assets/scene.json: /objects/0/rotation: expected Euler angles [x, y, z] in degrees, got 90"},
     {"objects nested too deep", "scene.json", NestedScene(101),
      "assets/scene.json: " + NestedPointer(101) + ": objects nest deeper than 100 levels"},
+    {"JSON nested too deep", "scene.json", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+     "assets/scene.json: /objects" + DeepPointer(255) + ": line 1, column 268: nested deeper than 256 levels"},
+    {"number too large for a double", "scene.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+     "assets/scene.json: /objects/0/position/0: line 1, column 41: 1e400 is too large for a number"},
     {"duplicate template", "scene.json", R"({"templates": [{"name": "T"}, {"name": "T"}]})",
      "assets/scene.json: /templates/1/name: another template is also named \"T\""},
     {"component without type", "scene.json", R"({"objects": [{"name": "A", "components": [{"box": "/A"}]}]})",
