@@ -6,6 +6,7 @@
 #include "platform/data/SettingsStore.h"
 #include "progression/BonusView.h"
 #include "progression/BoosterDialog.h"
+#include "progression/BoosterListItemMoney.h"
 #include "progression/EarningsDialog.h"
 #include "progression/InGameTimeTracker.h"
 #include "progression/LevelRow.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace app {
@@ -206,13 +208,14 @@ bool Autoplay::BuyCheapest() {
       NoteLockedAffordable(*upgrade, balance);
     // What makes the item's purchase button tappable, and nothing more.
     if (!item->IsEnabled() || !item->IsAvailable() || !item->IsPurchasable() || item->IsLevelLocked()) continue;
-    if (!upgrade) {
-      // Only upgrades say their price as a number; anything else cannot be checked, so it is not bought.
+    const double price = PriceInMoney(*item);
+    if (std::isnan(price)) {
+      // Only upgrades and money boosters say their price in money; anything else (a rewarded
+      // video, a gem price) is not bought.
       if (unpriced.insert(item).second)
-        platform::Log::Info("autoplay: {} has no price to check and is not bought", ItemName(*item));
+        platform::Log::Info("autoplay: {} has no price in money to check and is not bought", ItemName(*item));
       continue;
     }
-    const double price = upgrade->CurrentLevelUpgrade().PriceOfLevelUp();
     if (!std::isfinite(price) || price < 0 || price > balance) continue;
     candidates.push_back({item, price});
   }
@@ -222,11 +225,14 @@ bool Autoplay::BuyCheapest() {
       candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.price < b.price; });
 
   ListItem& item = *cheapest.item;
-  const auto& upgrade = dynamic_cast<const UpgradeListItem&>(item);
-  const int levelBefore = upgrade.CurrentLevelUpgrade().Level();
+  const auto* upgrade = dynamic_cast<const UpgradeListItem*>(&item);
+  const auto* booster = dynamic_cast<const UI::ListItems::Booster::BoosterListItem*>(&item);
+  // A bought level raises the item's level; a bought booster runs.
+  const auto progress = [&] { return upgrade ? upgrade->CurrentLevelUpgrade().Level() : booster->IsActive() ? 1 : 0; };
+  const int levelBefore = progress();
   item.OnButtonClick();
   const double after = Money();
-  const int levelAfter = upgrade.CurrentLevelUpgrade().Level();
+  const int levelAfter = progress();
   const double paid = balance - after;
   // Balances are doubles and prices floats: a sound purchase takes the price to rounding.
   const double tolerance = 1e-6 * std::max(1.0, std::abs(balance)) + 1e-9;
@@ -238,6 +244,15 @@ bool Autoplay::BuyCheapest() {
   }
   records.push_back({engine.Time().Time(), Kind::Purchase, ItemName(item), levelAfter, cheapest.price, after});
   return true;
+}
+
+double Autoplay::PriceInMoney(const ListItem& item) {
+  if (const auto* upgrade = dynamic_cast<const UpgradeListItem*>(&item))
+    return upgrade->CurrentLevelUpgrade().PriceOfLevelUp();
+  if (const auto* booster = dynamic_cast<const UI::ListItems::Booster::BoosterListItemMoney*>(&item);
+      booster && booster->CostMoneyType() == MoneyType::Money)
+    return booster->Cost();
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 void Autoplay::NoteLockedAffordable(const UpgradeListItem& item, double balance) {

@@ -99,6 +99,8 @@ class Autoplay final : public platform::EngineService {
   void FindScenePieces();
   void ListenToEffects();
   void RecordEffect(Kind kind, std::string item, double factor);
+  // What a click on the item takes from the money balance; NaN when it is not paid in money.
+  static double PriceInMoney(const UI::ListItems::ListItem& item);
   void NoteLockedAffordable(const UI::ListItems::UpgradeListItem& item, double balance);
   std::string ItemName(const UI::ListItems::ListItem& item) const;
 

@@ -187,8 +187,10 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
 // The tables keep a new player buying and rising: a first purchase within 20 s, level 2 within
 // 5 minutes and level 5 within 20, never a wait of more than 4 minutes for a purchase or a
 // level-up through the first 45, and the second screen's unlock bought (affordable and past its
-// level lock) after 25 to 40 minutes. Changing a price table, the levels table, a level lock or
-// a machine's speed can break this.
+// level lock) after 15 to 40 minutes (the bonuses and boosters it takes bring it forward, by how
+// much depends on their luck). Bonuses come every few minutes, one at a time, and each ends once;
+// money boosters are bought as they become affordable. Changing a price table, the levels table, a
+// level lock, a machine's speed or the bonus and booster data can break this.
 TEST(Autoplay, TheBalanceKeepsItsPacingThroughTheFirst45Minutes) {
 #if OREWORKS_ASAN
   // This checks designer data, not memory: the shorter run above covers the player under the
@@ -225,8 +227,32 @@ TEST(Autoplay, TheBalanceKeepsItsPacingThroughTheFirst45Minutes) {
   ASSERT_FALSE(levelWaits.empty());
   EXPECT_LT(*std::max_element(levelWaits.begin(), levelWaits.end()), 4 * 60);
   ASSERT_TRUE(unlockBought.has_value());
-  EXPECT_GE(*unlockBought, 25 * 60);
+  EXPECT_GE(*unlockBought, 15 * 60);
   EXPECT_LE(*unlockBought, 40 * 60);
+
+  int bonuses = 0, boosters = 0;
+  std::map<std::string, int> running;  // effects running now, by kind and type
+  for (const Autoplay::Record& r : autoplay.Records()) {
+    if (r.kind == Autoplay::Kind::BonusStart) {
+      EXPECT_EQ(running["bonus"]++, 0) << "two bonuses at once, at " << r.gameSeconds;
+      ++bonuses;
+    }
+    if (r.kind == Autoplay::Kind::BonusEnd) {
+      EXPECT_EQ(--running["bonus"], 0) << r.gameSeconds;
+    }
+    if (r.kind == Autoplay::Kind::BoosterStart) {
+      EXPECT_EQ(running[r.item]++, 0) << "a bought booster of a running type, at " << r.gameSeconds;
+      ++boosters;
+    }
+    if (r.kind == Autoplay::Kind::BoosterEnd) {
+      EXPECT_EQ(--running[r.item], 0) << r.gameSeconds;
+    }
+  }
+  EXPECT_GE(bonuses, 5);
+  EXPECT_LE(bonuses, 20);
+  EXPECT_GE(boosters, 5);
+  EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).bonusesTaken, bonuses);
+  EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).boostersStarted, boosters);
 }
 
 TEST(Autoplay, GraphTicksAreRoundStepsCoveringTheTop) {
