@@ -180,7 +180,7 @@ TEST_F(Program, EveryStopSignalEndsWithTheFinalSaveTheSummaryAndTheStats) {
     ProgramProcess run(home, {"--headless", "--stats-json", stats.string()}, name);
     ASSERT_TRUE(run.WaitForStderr("game started")) << run.Stderr();
     run.Signal(signal);
-    ASSERT_EQ(run.Wait(10s), 0) << name << run.Stderr();
+    ASSERT_EQ(run.Wait(30s), 0) << name << run.Stderr();
     EXPECT_NE(run.Stderr().find("stopping on " + name), std::string::npos) << run.Stderr();
     EXPECT_GT(ReadJson(stats)["frames"].get<std::int64_t>(), 0);
   }

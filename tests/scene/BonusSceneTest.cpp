@@ -9,6 +9,7 @@
 #include "core/Preloader.h"
 #include "pieces/PiecesController.h"
 #include "platform/SceneObject.h"
+#include "platform/data/SettingsStore.h"
 #include "platform/render/ParticleEmitter.h"
 #include "press/BgFlashMaker.h"
 #include "press/PressManager.h"
@@ -71,7 +72,8 @@ TEST_F(BonusScene, TheFirstRollComesOneIntervalAfterTheLogoAndTheTapPlaysTheBonu
   BonusView* view = View(world);
   ASSERT_NE(view, nullptr);
   view->SetRandomSource(Draws(0.7f));
-  world.RunFor(70);
+  const float interval = platform::SettingsStore::Of(world.Engine()).Get<Game::BonusSettings>().BonusAppearInterval();
+  world.RunFor(interval - 5);
   EXPECT_EQ(view->CurrentBonus(), nullptr);
   int available = 0;
   view->BonusButtonAvailable.Subscribe([&] { ++available; });
