@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "core/GameData.h"
+#include "core/RateWindow.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
@@ -124,6 +125,7 @@ void Autoplay::Step() {
   if (!sceneNoted) FindScenePieces();
   TakeRewards();
   TakeBonus();
+  DismissPrompts();
   for (int i = 0; i < MaxPurchasesPerFrame && BuyCheapest(); ++i) {
   }
 }
@@ -156,6 +158,7 @@ void Autoplay::FindScenePieces() {
     // The dialog and the clock wait switched off until they are wanted.
     if (!earningsDialog) earningsDialog = FindAnywhere<UI::EarningsDialog>(root);
     if (!bonusView) bonusView = FindAnywhere<UI::BonusView>(root);
+    if (!rateWindow) rateWindow = FindAnywhere<UI::RateWindow>(root);
     if (auto* clock = FindAnywhere<UI::InGameTimeTracker>(root)) clock->Object().SetActive(true);
   }
   if (bonusView) {
@@ -165,6 +168,11 @@ void Autoplay::FindScenePieces() {
                    money ? bonus.GetMoneyMultiplier() : bonus.GetSpawnAmountMultiplier());
     });
   }
+}
+
+void Autoplay::DismissPrompts() {
+  // A balancing run has no opinion of the game; the prompt would only cover the screen.
+  if (rateWindow && rateWindow->IsShown()) rateWindow->SimulateCancel();
 }
 
 void Autoplay::TakeBonus() {

@@ -16,6 +16,7 @@ namespace UI {
 class BonusView;
 class EarningsDialog;
 class LevelRow;
+class RateWindow;
 }  // namespace UI
 namespace UI::ListItems {
 class ListItem;
@@ -26,9 +27,10 @@ namespace app {
 
 // The automatic player, a developer tool for balancing: at every frame's input phase it collects
 // what the earnings dialog offers (a level reward or the offline earnings, plainly), clicks the
-// level-up button when it lights, taps an offered bonus and takes it plainly, and buys every list
-// item it can afford, cheapest first, through the item's own click; it records the game time of
-// each purchase, collect, player level-up, and of each booster and bonus as it starts and ends.
+// level-up button when it lights, taps an offered bonus and takes it plainly, answers the review
+// prompt "later", and buys every list item it can afford, cheapest first, through the item's own
+// click; it records the game time of each purchase, collect and player level-up, and of each
+// booster and bonus as it starts and ends.
 // While it plays, the balancing clock on screen shows. An item it may not buy yet because of a
 // lock is recorded once per level when the balance first covers its price, so a balancing run
 // shows when a locked purchase would have been made.
@@ -96,6 +98,8 @@ class Autoplay final : public platform::EngineService {
   void TakeRewards();
   // Taps an offered bonus and takes it from the dialog.
   void TakeBonus();
+  // Answers the review prompt "later".
+  void DismissPrompts();
   void FindScenePieces();
   void ListenToEffects();
   void RecordEffect(Kind kind, std::string item, double factor);
@@ -122,6 +126,7 @@ class Autoplay final : public platform::EngineService {
   UI::LevelRow* levelRow = nullptr;
   UI::EarningsDialog* earningsDialog = nullptr;
   UI::BonusView* bonusView = nullptr;
+  UI::RateWindow* rateWindow = nullptr;
   bool collectingLevelReward = false;  // the dialog showing is the one the level row opened
 };
 

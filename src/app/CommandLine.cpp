@@ -170,7 +170,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
                "Let the automatic player buy every item as soon as it is affordable, cheapest first (the G key "
                "shows its graph in the window)");
   values.Add("--autoplay-log", autoplayLog, "FILE", "a file name",
-             "With --autoplay: write every purchase and level-up to FILE as CSV at the end");
+             "With --autoplay: write every purchase, level-up, collect, booster and bonus to FILE as CSV at the end");
   values.Add("--plot", plot, "FILE", "a file name",
              "With --autoplay: write its graph of the waits between purchases to FILE as a PNG");
   values.Add("--designer", designer, "ACTION", "add-money, set-level or erase-progress",

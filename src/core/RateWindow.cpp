@@ -53,6 +53,10 @@ void RateWindow::Show() {
   ColorAnimation::AnimateAlpha(*this, 1.0f, showTime);
 }
 
+void RateWindow::SimulateCancel() {
+  if (isShown) Hide();
+}
+
 void RateWindow::Hide() {
   if (!isShown) return;
   isShown = false;

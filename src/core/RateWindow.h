@@ -39,6 +39,8 @@ class RateWindow final : public platform::Component {
   void Show();
   // Between Show and the start of closing.
   bool IsShown() const { return isShown; }
+  // Closes the window as its cancel button does (for the automatic player).
+  void SimulateCancel();
 
   void SetButtons(platform::ui::Button* rate, platform::ui::Button* cancel);
   void SetGooglePlayGameURL(std::string value) { googlePlayGameURL = std::move(value); }

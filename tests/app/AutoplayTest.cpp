@@ -6,7 +6,9 @@
 #include "app/WindowRunner.h"
 #include "core/GameData.h"
 #include "core/PlayCounters.h"
+#include "core/RateWindow.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SceneObject.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/render/WindowEvent.h"
 #include "progression/Tab.h"
@@ -253,6 +255,13 @@ TEST(Autoplay, TheBalanceKeepsItsPacingThroughTheFirst45Minutes) {
   EXPECT_GE(boosters, 5);
   EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).bonusesTaken, bonuses);
   EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).boostersStarted, boosters);
+  // Level 5 asked for a review long ago; the player said "later".
+  platform::SceneObject* interface = world.Engine().GetScene().Find("Interface");
+  platform::SceneObject* window = interface ? interface->FindChild("Rate Window") : nullptr;
+  const auto* rate = window ? window->GetComponent<UI::RateWindow>() : nullptr;
+  ASSERT_NE(rate, nullptr);
+  EXPECT_FALSE(rate->IsShown());
+  EXPECT_FALSE(window->ActiveSelf());
 }
 
 TEST(Autoplay, GraphTicksAreRoundStepsCoveringTheTop) {
