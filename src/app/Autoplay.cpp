@@ -56,6 +56,8 @@ const char* KindName(Autoplay::Kind kind) {
       return "locked";
     case Autoplay::Kind::Collect:
       return "collect";
+    case Autoplay::Kind::BoosterPurchase:
+      return "booster-purchase";
     case Autoplay::Kind::BoosterStart:
       return "booster-start";
     case Autoplay::Kind::BoosterEnd:
@@ -250,7 +252,8 @@ bool Autoplay::BuyCheapest() {
                          ItemName(item), cheapest.price, paid, balance, after, levelBefore, levelAfter);
     return true;
   }
-  records.push_back({engine.Time().Time(), Kind::Purchase, ItemName(item), levelAfter, cheapest.price, after});
+  records.push_back({engine.Time().Time(), booster ? Kind::BoosterPurchase : Kind::Purchase, ItemName(item), levelAfter,
+                     cheapest.price, after});
   return true;
 }
 

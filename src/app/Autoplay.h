@@ -40,7 +40,19 @@ namespace app {
 class Autoplay final : public platform::EngineService {
  public:
   // Effects are recorded as they start and end, whoever started them.
-  enum class Kind { Purchase, LevelUp, LockedAffordable, Collect, BoosterStart, BoosterEnd, BonusStart, BonusEnd };
+  // Boosters bought are kept apart from purchases: a booster bought again every few minutes would
+  // hide how long the upgrades keep the player waiting.
+  enum class Kind {
+    Purchase,
+    LevelUp,
+    LockedAffordable,
+    Collect,
+    BoosterPurchase,
+    BoosterStart,
+    BoosterEnd,
+    BonusStart,
+    BonusEnd
+  };
   // One wait: the record that ended it and how long it came after its predecessor.
   struct Wait {
     double gameSeconds = 0;
@@ -73,7 +85,8 @@ class Autoplay final : public platform::EngineService {
 
   const std::vector<Record>& Records() const { return records; }
   double StartSeconds() const { return startSeconds; }
-  // Seconds from each purchase's predecessor (the start, for the first) to it, in order.
+  // Seconds from each purchase's predecessor (the start, for the first) to it, in order; boosters
+  // bought are not purchases here.
   std::vector<double> PurchaseWaits() const;
   // The waits before each record of one kind (from the start, for the first), in order.
   std::vector<Wait> Waits(Kind kind) const;

@@ -120,7 +120,9 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   const int textSize = std::clamp(static_cast<int>(h * 0.045f), 10, 26);
   const float left = rect.x + std::max(w * 0.11f, textSize * 3.6f);
   const float right = rect.x + w - std::max(w * 0.04f, 12.0f);
-  const float top = rect.y + textSize * 5.6f;
+  const bool effects = !data.bonuses.empty() || !data.boosters.empty();
+  // A second legend line, for the bonuses and boosters, pushes the plot down.
+  const float top = rect.y + textSize * (effects ? 7.0f : 5.6f);
   const float bottom = rect.y + h - textSize * 4.0f;
   if (right - left < 20 || bottom - top < 20) return;
 
@@ -183,19 +185,18 @@ void AutoplayGraph::Draw(RenderBackend& backend, Font* font, const PixelRect& re
   };
   Legend(left, PurchaseLine, fmt::format("purchase wait (longest {:.0f} s)", longestPurchase));
   Legend((left + right) / 2, LevelLine, fmt::format("level-up wait (longest {:.0f} s)", longestLevelUp));
-  if (!data.bonuses.empty() || !data.boosters.empty()) {
+  if (effects) {
     // The shades and bars need a key; their counts say how often the effects came.
     const auto count = [](const std::vector<Span>& spans, bool money) {
       return std::count_if(spans.begin(), spans.end(), [money](const Span& s) { return s.money == money; });
     };
     const float y = legendY + textSize * 1.5f;
-    const float x = (left + right) / 2;
-    Quad(backend, 0, x, y + swatch * 0.2f, x + swatch, y + swatch * 1.2f, MoneyBar);
-    Quad(backend, 0, x + swatch, y + swatch * 0.2f, x + swatch * 2, y + swatch * 1.2f, SpeedBar);
+    Quad(backend, 0, left, y + swatch * 0.2f, left + swatch, y + swatch * 1.2f, MoneyBar);
+    Quad(backend, 0, left + swatch, y + swatch * 0.2f, left + swatch * 2, y + swatch * 1.2f, SpeedBar);
     Text(backend, font,
-         fmt::format("bonuses {} money, {} speed; boosters {}", count(data.bonuses, true), count(data.bonuses, false),
-                     data.boosters.size()),
-         textSize, x + swatch * 2.5f, y, 0, 0, Label);
+         fmt::format("money / speed bonuses {} / {} (shaded), boosters {} / {} (top)", count(data.bonuses, true),
+                     count(data.bonuses, false), count(data.boosters, true), count(data.boosters, false)),
+         textSize, left + swatch * 2.5f, y, 0, 0, Label);
   }
   Text(backend, font, "seconds waited", textSize, left, top - textSize * 0.7f, 0, 1, Label);
   Text(backend, font, "game minute", textSize, (left + right) / 2, rect.y + h - textSize * 0.6f, 0.5f, 1, Label);

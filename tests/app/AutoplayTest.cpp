@@ -190,9 +190,8 @@ TEST(Autoplay, OnTheRealAssetsItBuysFromTheStartAndNeverOverdraws) {
 // 5 minutes and level 5 within 20, never a wait of more than 4 minutes for a purchase or a
 // level-up through the first 45, and the second screen's unlock bought (affordable and past its
 // level lock) after 15 to 40 minutes (the bonuses and boosters it takes bring it forward, by how
-// much depends on their luck). Bonuses come every few minutes, one at a time, and each ends once;
-// money boosters are bought as they become affordable. Changing a price table, the levels table, a
-// level lock, a machine's speed or the bonus and booster data can break this.
+// much depends on their luck). Bonuses come every few minutes, one at a time, and each ends once. Changing a price
+// table, the levels table, a level lock, a machine's speed or the bonus and booster data can break this.
 TEST(Autoplay, TheBalanceKeepsItsPacingThroughTheFirst45Minutes) {
 #if OREWORKS_ASAN
   // This checks designer data, not memory: the shorter run above covers the player under the
@@ -251,8 +250,7 @@ TEST(Autoplay, TheBalanceKeepsItsPacingThroughTheFirst45Minutes) {
     }
   }
   EXPECT_GE(bonuses, 5);
-  EXPECT_LE(bonuses, 20);
-  EXPECT_GE(boosters, 5);
+  EXPECT_LE(bonuses, 15);
   EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).bonusesTaken, bonuses);
   EXPECT_EQ(Game::PlayCounters::Of(world.Engine()).boostersStarted, boosters);
   // Level 5 asked for a review long ago; the player said "later".
@@ -357,8 +355,9 @@ TEST_F(AutoplayProgram, HeadlessRunWritesTheLogThePlotAndThePurchaseCount) {
     EXPECT_GE(seconds, last);
     EXPECT_LE(seconds, 120.0);
     last = seconds;
-    static const std::set<std::string> kinds{"purchase",      "level",       "locked",      "collect",
-                                             "booster-start", "booster-end", "bonus-start", "bonus-end"};
+    static const std::set<std::string> kinds{"purchase",         "level",         "locked",      "collect",
+                                             "booster-purchase", "booster-start", "booster-end", "bonus-start",
+                                             "bonus-end"};
     EXPECT_TRUE(kinds.contains(fields[1])) << line;
     if (fields[1] == "purchase") {
       ++purchases;

@@ -82,8 +82,8 @@ TEST_F(BoostersScene, AnIncomeBoosterMultipliesTheIncomeOfTheSameRunByItsFactor)
 
 TEST_F(BoostersScene, ASpeedBoosterPacesEveryMachineWhileItRunsAndLeavesThemAt1) {
   Load();
-  BoosterListItem& speed = Item("MoneySpeed");
-  GameData::SetMoney(1e6f, MoneyType::Money, false);
+  BoosterListItem& speed = Item("GemSpeed");
+  GameData::SetMoney(1e6f, MoneyType::Gem, false);
   auto* pieces = Find<Game::Pieces::PiecesController>();
   auto* press = Find<Game::Press::PressManager>()->CurrentPress();
   std::vector<Game::Smelters::Smelter*> smelters;
