@@ -170,10 +170,11 @@ void BM_SteadyFlowWithBoosters(benchmark::State& state) {
   FirstScreen game;
   game.Run(60);
   GameData::SetMoney(1e6f, MoneyType::Money, false);
+  GameData::SetMoney(1e3f, MoneyType::Gem, false);
   auto& boosters = platform::SettingsStore::Of(game.engine).Get<Settings::UI::Tabs::BoostersSettings>();
   int started = 0;
   for (auto& booster : boosters.BoostersMoney()) {
-    if (booster->CostMoneyType() != MoneyType::Money || !booster->IsPurchasable()) continue;
+    if (!booster->IsPurchasable()) continue;
     if (!withSpeed && booster->BoosterType() == Game::BoosterType::GameSpeed) continue;
     booster->OnButtonClick();
     ++started;
