@@ -160,6 +160,8 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   values.Add("--assets", assetsDir, "DIR", "an existing folder",
              "Folder of the game's assets (default: found next to the program)");
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
+  cli.add_flag("--repair-progress", result.repairProgress,
+               "Back the progress up, then reset only the values the game could never have written");
   values.Add("--stats-json", statsJson, "FILE", "a file name", "Write the run's counters to FILE as one JSON object");
   values.Add("--screenshot", screenshot, "FILE", "a file name",
              "Write the last frame to FILE as a PNG at the content's resolution");

@@ -27,6 +27,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;  // an existing directory
   bool resetProgress = false;
+  bool repairProgress = false;                       // back the store up, then reset the values the game never writes
   std::optional<std::filesystem::path> statsJson;    // in an existing directory
   std::optional<std::filesystem::path> screenshot;   // in an existing directory
   std::optional<std::filesystem::path> audioOut;     // WAV of the run's sound; in an existing directory

@@ -14,6 +14,7 @@
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
+#include "core/StoredProgress.h"
 #include "platform/DisplayMode.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -81,6 +82,41 @@ const char* SignalName(int signal) {
     default:
       return "a signal";
   }
+}
+
+// Values the game could never have written stop the start, the file untouched, unless the player
+// asks for the repair: a checked backup first, then only those keys reset to their absent defaults.
+bool CheckStoredValues(platform::KeyValueStore& store, const fs::path& dataFolder, bool repair) {
+  const std::vector<Game::ImpossibleValue> found = Game::FindImpossibleValues(store);
+  if (found.empty()) {
+    if (repair) Log::Info("--repair-progress: every stored value is one the game writes; nothing to repair");
+    return true;
+  }
+  for (const Game::ImpossibleValue& value : found)
+    Log::Error("{}: \"{}\" {}, a value the game never writes", store.Describe(), value.key, value.why);
+  if (!repair) {
+    Log::Error(
+        "the progress store is damaged and was left untouched; start with --repair-progress to back it up "
+        "and reset only these keys");
+    return false;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const fs::path backup = dataFolder / fmt::format("progress-before-repair-{}.sqlite3", stamp);
+  if (const std::string why = store.WriteBackup(backup); !why.empty()) {
+    Log::Error("--repair-progress: no backup could be written, so nothing was changed: {}", why);
+    return false;
+  }
+  for (const Game::ImpossibleValue& value : found) store.DeleteKey(value.key);
+  if (!store.Save()) {
+    Log::Error("{}: the repair could not be saved: {}", store.Describe(), store.LastError());
+    return false;
+  }
+  Log::Warning("--repair-progress: {} key(s) reset; the store as it was is kept in {}", found.size(), backup);
+  return true;
 }
 
 // Written whole under a temporary name and then renamed, so a reader never sees half a file.
@@ -191,6 +227,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     }
     Log::Info("progress erased, as asked by --reset-progress");
   }
+  if (!CheckStoredValues(*store, *dataFolder, commandLine.repairProgress)) return Failure;
 
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : FreshSeed();
   platform::EngineConfig config;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::string_view CurrentLevelKey = "CurrentLevel";
-constexpr std::string_view CurrentLevelXpKey = "CurrentLevelXp";
+constexpr std::string_view CurrentLevelKey = GameData::CurrentLevelKey;
+constexpr std::string_view CurrentLevelXpKey = GameData::CurrentLevelXpKey;
 
 // Lives in the engine, so every fresh engine (and store) starts with an empty cache.
 struct GameDataState {

@@ -16,6 +16,9 @@ class GameData {
  public:
   GameData() = delete;
 
+  static constexpr std::string_view CurrentLevelKey = "CurrentLevel";
+  static constexpr std::string_view CurrentLevelXpKey = "CurrentLevelXp";
+
   using MoneyChangeEvent = platform::Event<float /*newBalance*/, MoneyType>;
   using MoneyChangeWithAnimationEvent = platform::Event<platform::Vector3 /*position*/, bool /*worldPos*/,
                                                         float /*cost*/, float /*initialScale*/, MoneyType>;

@@ -46,6 +46,16 @@ const KeyValueStore::Entry* KeyValueStore::FindPresent(std::string_view key) con
 
 bool KeyValueStore::HasKey(std::string_view key) const { return FindPresent(key) != nullptr; }
 
+const StoreBackend::Value* KeyValueStore::Find(std::string_view key) const {
+  const Entry* entry = FindPresent(key);
+  return entry ? &entry->value : nullptr;
+}
+
+std::string KeyValueStore::WriteBackup(const std::filesystem::path& copy) const {
+  if (!backend) return "an in-memory store has no file to copy";
+  return backend->WriteBackup(copy);
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   const Entry* entry = FindPresent(key);
   const auto* value = entry ? std::get_if<std::int64_t>(&entry->value) : nullptr;

@@ -41,6 +41,10 @@ class StoreBackend {
   // True when the file the backend writes was deleted and a new, empty one now stands at its
   // path, to be filled with the whole progress. Throws StoreError when no new file can be made.
   virtual bool RecreateIfDeleted() { return false; }
+  // A checked copy of the committed file; an empty string on success, else why not.
+  virtual std::string WriteBackup(const std::filesystem::path& copy) {
+    return "this store cannot be copied to " + copy.string();
+  }
 };
 
 // The player's progress: typed int, float and text values under string keys. Reads come from
@@ -61,6 +65,9 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   bool HasKey(std::string_view key) const;
+  // The stored value as it is, for checking what another program or a damaged disk left; null
+  // when the key is absent.
+  const StoreBackend::Value* Find(std::string_view key) const;
   // A missing key, or one holding another type, reads as the default. Integers stored beyond
   // the range of int are clamped; integers read as floats convert.
   int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -85,6 +92,9 @@ class KeyValueStore {
   // Why the last commit failed; empty once a commit succeeds again.
   const std::string& LastError() const { return lastError; }
   std::string Describe() const;
+  // Writes a consistent copy of the file to `copy` (replaced if present) and checks it; returns
+  // an empty string on success, else why not. The in-memory twin has nothing to copy.
+  std::string WriteBackup(const std::filesystem::path& copy) const;
   // Successful commits that wrote something (one transaction each).
   std::int64_t CommitCount() const { return commits; }
 

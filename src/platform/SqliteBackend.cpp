@@ -108,6 +108,39 @@ void SqliteBackend::Disconnect() {
 
 std::string SqliteBackend::Describe() const { return fmt::format("{}", path); }
 
+std::string SqliteBackend::WriteBackup(const std::filesystem::path& copy) {
+  std::filesystem::path temporary = copy;
+  temporary += ".tmp";
+  std::error_code ec;
+  std::filesystem::remove(temporary, ec);
+  sqlite3* target = nullptr;
+  std::string problem;
+  if (sqlite3_open_v2(temporary.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    problem = fmt::format("cannot create {}: {}", temporary, target ? sqlite3_errmsg(target) : "out of memory");
+  } else if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", db, "main"); !backup) {
+    problem = fmt::format("cannot copy the store: {}", sqlite3_errmsg(target));
+  } else {
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) problem = fmt::format("cannot copy the store: {}", sqlite3_errstr(stepped));
+  }
+  if (problem.empty()) {
+    // A copy is only worth keeping if it reads back whole.
+    sqlite3_stmt* check = nullptr;
+    const bool ok = sqlite3_prepare_v2(target, "PRAGMA integrity_check(1)", -1, &check, nullptr) == SQLITE_OK &&
+                    sqlite3_step(check) == SQLITE_ROW && ColumnText(check, 0) == "ok";
+    sqlite3_finalize(check);
+    if (!ok) problem = "the copy did not read back whole";
+  }
+  sqlite3_close(target);
+  if (problem.empty()) {
+    std::filesystem::rename(temporary, copy, ec);
+    if (ec) problem = fmt::format("cannot put the copy at {}: {}", copy, ec.message());
+  }
+  if (!problem.empty()) std::filesystem::remove(temporary, ec);
+  return problem;
+}
+
 bool SqliteBackend::RecreateIfDeleted() {
   // One stat per commit: SQLite would go on writing into the unlinked file, and the next start
   // would find nothing.

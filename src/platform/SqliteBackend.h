@@ -44,6 +44,8 @@ class SqliteBackend final : public StoreBackend {
   // The path quoted and escaped, so no name can break or fake a log line.
   std::string Describe() const override;
   bool RecreateIfDeleted() override;
+  // SQLite's online backup into a temporary file beside `copy`, checked whole, then renamed over it.
+  std::string WriteBackup(const std::filesystem::path& copy) override;
 
  private:
   SqliteBackend(std::filesystem::path file, int lockFd);

@@ -4,6 +4,7 @@
 #include "support/ProgramProcess.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -145,6 +146,56 @@ TEST_F(Program, UnreadableStoreStopsTheProgramAndIsLeftAsItWas) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(ProgressFile().string()), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(ProgressFile()), before);
+  }
+}
+
+TEST_F(Program, ValuesTheGameNeverWritesStopTheStartUntilRepairedWithABackup) {
+  struct Case {
+    const char* key;
+    const char* sql;  // the stored value, as SQL
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Money", "9e999", "not a finite number"},         {"Money", "-9e999", "not a finite number"},
+      {"Money", "'abc'", "where a number belongs"},      {"Gem", "'500'", "where a number belongs"},
+      {"CurrentLevel", "-3", "below its least value 1"}, {"CurrentLevel", "2.5", "where a whole number belongs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.sql);
+    fs::remove_all(home / "data");
+    StoreMoney(12.5);
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(ProgressFile().c_str(), &db), SQLITE_OK);
+      const std::string sql = fmt::format(
+          "INSERT OR REPLACE INTO kv VALUES('{}', {}); INSERT OR REPLACE INTO kv "
+          "VALUES('SpawnInterval', 3)",
+          c.key, c.sql);
+      ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    const std::string before = ReadFile(ProgressFile());
+
+    Result r = Run({"--headless", "--seconds", "0.1"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("\"") + c.key + "\" "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--repair-progress"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ProgressFile()), before);
+
+    r = Run({"--headless", "--seconds", "0.1", "--repair-progress"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<fs::path> backups;
+    for (const auto& entry : fs::directory_iterator(ProgressFile().parent_path()))
+      if (entry.path().filename().string().starts_with("progress-before-repair-")) backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u) << r.err;
+    EXPECT_EQ(platform::KeyValueStore::OpenFile(backups[0])->HasKey(c.key), true) << "the backup keeps it as it was";
+    auto store = platform::KeyValueStore::OpenFile(ProgressFile());
+    EXPECT_FALSE(store->HasKey(c.key));
+    EXPECT_EQ(store->GetInt("SpawnInterval"), 3) << "the rest is kept";
+    if (std::string(c.key) != "Money") {
+      EXPECT_EQ(store->GetFloat("Money"), 12.5);
+    }
   }
 }
 
