@@ -3,55 +3,31 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "runtime/DateFields.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
-
 namespace Game {
-namespace {
 
 using namespace std::chrono;
 
-// Reads an unsigned number of 1 to maxDigits digits at `at`, moving past it.
-bool ReadNumber(std::string_view text, std::size_t& at, int maxDigits, int& value) {
-  const std::size_t start = at;
-  while (at < text.size() && at - start < static_cast<std::size_t>(maxDigits) && text[at] >= '0' && text[at] <= '9')
-    ++at;
-  if (at == start) return false;
-  std::from_chars(text.data() + start, text.data() + at, value);
-  return true;
-}
-
-bool Expect(std::string_view text, std::size_t& at, char c) {
-  if (at >= text.size() || text[at] != c) return false;
-  ++at;
-  return true;
-}
-
-}  // namespace
-
 std::string OfflineTimeTracker::FormatCloseTime(TimePoint time) {
-  const auto day = floor<days>(time);
-  const year_month_day date{day};
-  const hh_mm_ss clock{floor<seconds>(time - day)};
-  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", static_cast<unsigned>(date.month()),
-                     static_cast<unsigned>(date.day()), static_cast<int>(date.year()), clock.hours().count(),
-                     clock.minutes().count(), clock.seconds().count());
+  const Utilities::DateFields f = Utilities::DateFields::Of(time);
+  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", f.month, f.day, f.year, f.hour, f.minute, f.second);
 }
 
 std::optional<OfflineTimeTracker::TimePoint> OfflineTimeTracker::ParseCloseTime(std::string_view text) {
+  using Utilities::DateFields;
   std::size_t at = 0;
-  int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadNumber(text, at, 2, month) || !Expect(text, at, '/') || !ReadNumber(text, at, 2, day) ||
-      !Expect(text, at, '/') || !ReadNumber(text, at, 4, year) || !Expect(text, at, ' ') ||
-      !ReadNumber(text, at, 2, hour) || !Expect(text, at, ':') || !ReadNumber(text, at, 2, minute) ||
-      !Expect(text, at, ':') || !ReadNumber(text, at, 2, second) || at != text.size())
+  DateFields f;
+  if (!DateFields::ReadNumber(text, at, 1, 2, f.month) || !DateFields::Expect(text, at, '/') ||
+      !DateFields::ReadNumber(text, at, 1, 2, f.day) || !DateFields::Expect(text, at, '/') ||
+      !DateFields::ReadNumber(text, at, 1, 4, f.year) || !DateFields::Expect(text, at, ' ') ||
+      !DateFields::ReadNumber(text, at, 1, 2, f.hour) || !DateFields::Expect(text, at, ':') ||
+      !DateFields::ReadNumber(text, at, 1, 2, f.minute) || !DateFields::Expect(text, at, ':') ||
+      !DateFields::ReadNumber(text, at, 1, 2, f.second) || at != text.size())
     return std::nullopt;
-  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                            std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
+  return f.ToTime();
 }
 
 void OfflineTimeTracker::Awake() {

@@ -11,12 +11,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/ListItemRow.h"
+#include "runtime/DateFields.h"
 #include "runtime/Timer.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 
 namespace UI::ListItems {
 namespace {
@@ -25,22 +25,6 @@ using namespace std::chrono;
 
 platform::Engine& CurrentEngine() { return *platform::Engine::Current(); }
 platform::KeyValueStore& Store() { return CurrentEngine().Store(); }
-
-// Reads exactly `digits` decimal digits at `at`, moving past them.
-bool ReadDigits(std::string_view text, std::size_t& at, std::size_t digits, int& value) {
-  if (at + digits > text.size()) return false;
-  for (std::size_t i = at; i < at + digits; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  std::from_chars(text.data() + at, text.data() + at + digits, value);
-  at += digits;
-  return true;
-}
-
-bool Expect(std::string_view text, std::size_t& at, char c) {
-  if (at >= text.size() || text[at] != c) return false;
-  ++at;
-  return true;
-}
 
 }  // namespace
 
@@ -59,27 +43,22 @@ void RareOreRewardedListItem::SetIsActive(bool value) { Store().SetString(IsActi
 
 std::string RareOreRewardedListItem::FormatEndDate(TimePoint time) {
   // Rounded up, so storing never shortens a cooldown.
-  const auto whole = ceil<seconds>(time);
-  const auto day = floor<days>(whole);
-  const year_month_day date{day};
-  const hh_mm_ss clock{whole - day};
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
-                     clock.minutes().count(), clock.seconds().count());
+  const Utilities::DateFields f = Utilities::DateFields::Of(ceil<seconds>(time));
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", f.year, f.month, f.day, f.hour, f.minute, f.second);
 }
 
 std::optional<RareOreRewardedListItem::TimePoint> RareOreRewardedListItem::ParseEndDate(std::string_view text) {
+  using Utilities::DateFields;
   std::size_t at = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadDigits(text, at, 4, year) || !Expect(text, at, '-') || !ReadDigits(text, at, 2, month) ||
-      !Expect(text, at, '-') || !ReadDigits(text, at, 2, day) || !Expect(text, at, 'T') ||
-      !ReadDigits(text, at, 2, hour) || !Expect(text, at, ':') || !ReadDigits(text, at, 2, minute) ||
-      !Expect(text, at, ':') || !ReadDigits(text, at, 2, second) || !Expect(text, at, 'Z') || at != text.size())
+  DateFields f;
+  if (!DateFields::ReadNumber(text, at, 4, 4, f.year) || !DateFields::Expect(text, at, '-') ||
+      !DateFields::ReadNumber(text, at, 2, 2, f.month) || !DateFields::Expect(text, at, '-') ||
+      !DateFields::ReadNumber(text, at, 2, 2, f.day) || !DateFields::Expect(text, at, 'T') ||
+      !DateFields::ReadNumber(text, at, 2, 2, f.hour) || !DateFields::Expect(text, at, ':') ||
+      !DateFields::ReadNumber(text, at, 2, 2, f.minute) || !DateFields::Expect(text, at, ':') ||
+      !DateFields::ReadNumber(text, at, 2, 2, f.second) || !DateFields::Expect(text, at, 'Z') || at != text.size())
     return std::nullopt;
-  const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                            std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  return sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
+  return f.ToTime();
 }
 
 std::string RareOreRewardedListItem::ValueText() const { return fmt::format("{} 砖石", gemAmount); }
