@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr std::string_view CurrentLevelKey = GameData::CurrentLevelKey;
-constexpr std::string_view CurrentLevelXpKey = GameData::CurrentLevelXpKey;
-
 // Lives in the engine, so every fresh engine (and store) starts with an empty cache.
 struct GameDataState {
   bool isInitialized = false;

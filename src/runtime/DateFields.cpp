@@ -11,9 +11,12 @@ DateFields DateFields::Of(TimePoint time) {
   const auto dayStart = floor<days>(whole);
   const year_month_day date{dayStart};
   const hh_mm_ss clock{whole - dayStart};
-  return {static_cast<int>(date.year()),          static_cast<int>(static_cast<unsigned>(date.month())),
-          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock.hours().count()),
-          static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count())};
+  return {static_cast<int>(date.year()),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())),
+          static_cast<int>(clock.hours().count()),
+          static_cast<int>(clock.minutes().count()),
+          static_cast<int>(clock.seconds().count())};
 }
 
 std::optional<DateFields::TimePoint> DateFields::ToTime() const {
@@ -28,8 +31,7 @@ std::optional<DateFields::TimePoint> DateFields::ToTime() const {
 bool DateFields::ReadNumber(std::string_view text, std::size_t& at, int minDigits, int maxDigits, int& value) {
   const std::size_t start = at;
   std::size_t end = at;
-  while (end < text.size() && end - start < static_cast<std::size_t>(maxDigits) && text[end] >= '0' &&
-         text[end] <= '9')
+  while (end < text.size() && end - start < static_cast<std::size_t>(maxDigits) && text[end] >= '0' && text[end] <= '9')
     ++end;
   if (end - start < static_cast<std::size_t>(minDigits) || end == start) return false;
   std::from_chars(text.data() + start, text.data() + end, value);
