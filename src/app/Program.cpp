@@ -9,6 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Locale.h"
 #include "app/Paths.h"
+#include "app/ProgressBackups.h"
 #include "app/RunCounters.h"
 #include "app/RunReport.h"
 #include "app/RunStats.h"
@@ -294,6 +295,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   // The runners measure their own wall time; the counters read whichever one ran.
   std::function<double()> wallSeconds = [] { return 0.0; };
   RunCounters::Register(stats, engine, seed, [&wallSeconds] { return wallSeconds(); });
+  ProgressBackups backups(engine, *dataFolder);
   std::optional<Autoplay> autoplay;
   std::optional<AutoplayOverlay> autoplayOverlay;
   if (commandLine.autoplay) {

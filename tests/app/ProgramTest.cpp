@@ -199,6 +199,31 @@ TEST_F(Program, ValuesTheGameNeverWritesStopTheStartUntilRepairedWithABackup) {
   }
 }
 
+TEST_F(Program, TheProgressIsBackedUpAtStartAndEveryTenMinutesInThreeGenerations) {
+  const fs::path folder = ProgressFile().parent_path();
+  for (double money : {1.0, 2.0, 3.0, 4.0}) {
+    StoreMoney(money);
+    const Result r = Run({"--headless", "--seconds", "0.1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  // The newest first; the first run's copy has gone.
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path backup = folder / fmt::format("progress-backup-{}.sqlite3", n);
+    ASSERT_TRUE(fs::exists(backup)) << n;
+    EXPECT_EQ(platform::KeyValueStore::OpenFile(backup)->GetFloat("Money"), 5.0 - n) << n;
+  }
+  EXPECT_FALSE(fs::exists(folder / "progress-backup-4.sqlite3"));
+
+  // Just over twenty minutes of play: at the start, after ten and after twenty.
+  const Result r = Run({"--headless", "--seconds", "1210"}, "long");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::size_t copies = 0;
+  for (std::size_t at = r.err.find("progress backed up"); at != std::string::npos;
+       at = r.err.find("progress backed up", at + 1))
+    ++copies;
+  EXPECT_EQ(copies, 3u) << r.err;
+}
+
 TEST_F(Program, SecondInstanceOnTheSameFolderIsRefusedAndTheFirstCarriesOn) {
   StoreMoney(12.5);
   const fs::path stats = home / "first.json";
