@@ -91,8 +91,12 @@ platform::Routine Boostmeter::RawProgressDecrease() {
   for (;;) {
     co_await platform::NextFrame{};
     if (isBonusEnabled || !boostmeterSettings) continue;
-    const float fall = boostmeterSettings->PercentDecreasePerSecByPercent().Evaluate(LinearPercentFromMaxBoost());
-    SetSpeedMultiplier(speedMultiplier - fall * clock.DeltaTime());
+    // At rest there is nothing to fall: the gauge, the press and the smelters are not told 1 again
+    // every frame.
+    if (speedMultiplier > 1) {
+      const float fall = boostmeterSettings->PercentDecreasePerSecByPercent().Evaluate(LinearPercentFromMaxBoost());
+      SetSpeedMultiplier(speedMultiplier - fall * clock.DeltaTime());
+    }
     if (std::abs(speedMultiplier - 1) < IdleTolerance && targetAlpha != 0) {
       targetAlpha = 0;
       disappearingWithDelayCoroutine = StartCoroutine(DisappearWithDelay());
