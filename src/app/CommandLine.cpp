@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/IsoTime.h"
+#include "app/ProgressBackups.h"
 #include "app/Version.h"
 #include "platform/data/EnumNames.h"
 
@@ -121,6 +122,24 @@ void ParseHost(const ValueOptions& options, const std::string& text, CommandLine
   }
 }
 
+// Empty: the newest.
+int ParseBackup(const std::string& text) {
+  constexpr std::string_view flag = "--restore-backup";
+  if (text.empty()) return 1;
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || value < 1 || value > ProgressBackups::Generations)
+    Refuse(flag, text, fmt::format("needs a backup number from 1 (the newest) to {}", ProgressBackups::Generations));
+  return value;
+}
+
+std::filesystem::path ExistingFile(std::string_view flag, const std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(text, ec)) Refuse(flag, text, "needs an existing file");
+  return text;
+}
+
 std::filesystem::path ExistingDirectory(const ValueOptions& options, std::string_view flag, const std::string& text) {
   std::error_code ec;
   if (!std::filesystem::is_directory(text, ec)) options.RefuseValue(flag, text);
@@ -146,7 +165,7 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
 
   CommandLine result;
   std::string seconds, seed, startTime, dataDir, assetsDir, statsJson, screenshot, audioOut, designer, autoplayLog,
-      plot, host, lang;
+      plot, host, lang, restoreBackup, exportProgress, importProgress;
   ValueOptions values(cli);
   cli.add_flag("--headless", result.headless, "Run without a window");
   values.Add("--seconds", seconds, "N", "a number of seconds",
@@ -162,6 +181,16 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
   cli.add_flag("--reset-progress", result.resetProgress, "Erase all saved progress before starting");
   cli.add_flag("--repair-progress", result.repairProgress,
                "Back the progress up, then reset only the values the game could never have written");
+  cli.add_option("--restore-backup", restoreBackup,
+                 "Put backup N of the game's own (1 the newest, the default; up to 3) in the progress file's place, "
+                 "then start; the file as it was is kept beside it")
+      ->type_name("[N]")
+      ->expected(0, 1);
+  values.Add("--export-progress", exportProgress, "FILE", "a file name",
+             "Write the progress to FILE as one JSON object of keys and values, then exit");
+  values.Add("--import-progress", importProgress, "FILE", "an existing file",
+             "Replace the progress with FILE's (as --export-progress writes it), checked whole first, then exit; the "
+             "progress it replaces is kept beside the progress file");
   values.Add("--stats-json", statsJson, "FILE", "a file name", "Write the run's counters to FILE as one JSON object");
   values.Add("--screenshot", screenshot, "FILE", "a file name",
              "Write the last frame to FILE as a PNG at the content's resolution");
@@ -209,6 +238,19 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     if (!result.autoplay) {
       if (result.autoplayLog) throw BadValue{"--autoplay-log needs --autoplay"};
       if (result.plot) throw BadValue{"--plot needs --autoplay"};
+    }
+    if (cli.count("--restore-backup")) result.restoreBackup = ParseBackup(restoreBackup);
+    if (cli.count("--export-progress")) result.exportProgress = OutputFile("--export-progress", exportProgress);
+    if (cli.count("--import-progress")) result.importProgress = ExistingFile("--import-progress", importProgress);
+    // Each of these decides what the progress will be; two of them at once contradict each other.
+    {
+      std::vector<std::string_view> given;
+      if (result.resetProgress) given.push_back("--reset-progress");
+      if (result.restoreBackup) given.push_back("--restore-backup");
+      if (result.importProgress) given.push_back("--import-progress");
+      if (given.size() > 1) throw BadValue{fmt::format("{} and {} cannot be given together", given[0], given[1])};
+      if (result.exportProgress && (result.resetProgress || result.importProgress))
+        throw BadValue{fmt::format("--export-progress and {} cannot be given together", given[0])};
     }
     if (cli.count("--designer")) result.designer = ParseDesignerAction(values, designer);
     if (cli.count("--host")) ParseHost(values, host, result);

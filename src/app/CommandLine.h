@@ -27,13 +27,16 @@ struct CommandLine {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;  // an existing directory
   bool resetProgress = false;
-  bool repairProgress = false;                       // back the store up, then reset the values the game never writes
-  std::optional<std::filesystem::path> statsJson;    // in an existing directory
-  std::optional<std::filesystem::path> screenshot;   // in an existing directory
-  std::optional<std::filesystem::path> audioOut;     // WAV of the run's sound; in an existing directory
-  bool autoplay = false;                             // the automatic player buys everything it can
-  std::optional<std::filesystem::path> autoplayLog;  // CSV of its purchases; in an existing directory
-  std::optional<std::filesystem::path> plot;         // PNG of its graph; in an existing directory
+  bool repairProgress = false;       // back the store up, then reset the values the game never writes
+  std::optional<int> restoreBackup;  // the backup generation to put in the store's place, 1 the newest
+  std::optional<std::filesystem::path> exportProgress;  // write the progress there as JSON and exit
+  std::optional<std::filesystem::path> importProgress;  // an existing file: replace the progress with it and exit
+  std::optional<std::filesystem::path> statsJson;       // in an existing directory
+  std::optional<std::filesystem::path> screenshot;      // in an existing directory
+  std::optional<std::filesystem::path> audioOut;        // WAV of the run's sound; in an existing directory
+  bool autoplay = false;                                // the automatic player buys everything it can
+  std::optional<std::filesystem::path> autoplayLog;     // CSV of its purchases; in an existing directory
+  std::optional<std::filesystem::path> plot;            // PNG of its graph; in an existing directory
   std::optional<DesignerAction> designer;
   bool yes = false;                        // no confirmation question for erase-progress
   std::optional<HostMode> host;            // none: the break in the window, no host headless

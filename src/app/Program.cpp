@@ -10,12 +10,12 @@
 #include "app/Locale.h"
 #include "app/Paths.h"
 #include "app/ProgressBackups.h"
+#include "app/ProgressFiles.h"
 #include "app/RunCounters.h"
 #include "app/RunReport.h"
 #include "app/RunStats.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
-#include "core/StoredProgress.h"
 #include "platform/DisplayMode.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -83,41 +83,6 @@ const char* SignalName(int signal) {
     default:
       return "a signal";
   }
-}
-
-// Values the game could never have written stop the start, the file untouched, unless the player
-// asks for the repair: a checked backup first, then only those keys reset to their absent defaults.
-bool CheckStoredValues(platform::KeyValueStore& store, const fs::path& dataFolder, bool repair) {
-  const std::vector<Game::ImpossibleValue> found = Game::FindImpossibleValues(store);
-  if (found.empty()) {
-    if (repair) Log::Info("--repair-progress: every stored value is one the game writes; nothing to repair");
-    return true;
-  }
-  for (const Game::ImpossibleValue& value : found)
-    Log::Error("{}: \"{}\" {}, a value the game never writes", store.Describe(), value.key, value.why);
-  if (!repair) {
-    Log::Error(
-        "the progress store is damaged and was left untouched; start with --repair-progress to back it up "
-        "and reset only these keys");
-    return false;
-  }
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  const fs::path backup = dataFolder / fmt::format("progress-before-repair-{}.sqlite3", stamp);
-  if (const std::string why = store.WriteBackup(backup); !why.empty()) {
-    Log::Error("--repair-progress: no backup could be written, so nothing was changed: {}", why);
-    return false;
-  }
-  for (const Game::ImpossibleValue& value : found) store.DeleteKey(value.key);
-  if (!store.Save()) {
-    Log::Error("{}: the repair could not be saved: {}", store.Describe(), store.LastError());
-    return false;
-  }
-  Log::Warning("--repair-progress: {} key(s) reset; the store as it was is kept in {}", found.size(), backup);
-  return true;
 }
 
 // Written whole under a temporary name and then renamed, so a reader never sees half a file.
@@ -210,16 +175,21 @@ int Run(const CommandLine& commandLine, const char* argv0) {
       commandLine.assetsDir ? *commandLine.assetsDir : Paths::FindAssets(Paths::Executable(argv0), fs::current_path());
   Log::Info("assets: {}", assets);
 
+  const ProgressFiles progressFiles(*dataFolder);
+  if (commandLine.restoreBackup && !progressFiles.RestoreBackup(*commandLine.restoreBackup)) return Failure;
   // A store that cannot be opened stops the run before anything else happens; the file is left
   // as it was.
   std::unique_ptr<platform::KeyValueStore> store;
   try {
-    store = platform::KeyValueStore::OpenFile(*dataFolder / Paths::ProgressFileName);
+    store = platform::KeyValueStore::OpenFile(progressFiles.StoreFile());
   } catch (const platform::StoreError& e) {
     Log::Error("{}", e.what());
+    if (e.GetReason() == platform::StoreError::Reason::Refused) progressFiles.SuggestBackup();
     return Failure;
   }
   Log::Info("progress: {}", store->Describe());
+  // An import replaces everything, whatever the store holds now.
+  if (commandLine.importProgress) return progressFiles.Import(*store, *commandLine.importProgress) ? 0 : Failure;
   if (commandLine.resetProgress) {
     store->DeleteAll();
     if (!store->Save()) {
@@ -228,7 +198,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     }
     Log::Info("progress erased, as asked by --reset-progress");
   }
-  if (!CheckStoredValues(*store, *dataFolder, commandLine.repairProgress)) return Failure;
+  if (!progressFiles.CheckValues(*store, commandLine.repairProgress)) return Failure;
+  if (commandLine.exportProgress) return ProgressFiles::Export(*store, *commandLine.exportProgress) ? 0 : Failure;
 
   const std::uint64_t seed = commandLine.seed ? *commandLine.seed : FreshSeed();
   platform::EngineConfig config;

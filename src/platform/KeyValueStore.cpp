@@ -46,6 +46,13 @@ const KeyValueStore::Entry* KeyValueStore::FindPresent(std::string_view key) con
 
 bool KeyValueStore::HasKey(std::string_view key) const { return FindPresent(key) != nullptr; }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, entry] : entries)
+    if (entry.present) keys.push_back(key);
+  return keys;
+}
+
 const StoreBackend::Value* KeyValueStore::Find(std::string_view key) const {
   const Entry* entry = FindPresent(key);
   return entry ? &entry->value : nullptr;
@@ -129,6 +136,21 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
   } else {
     entry.value.emplace<std::string>(value);
   }
+}
+
+bool KeyValueStore::SetValue(std::string_view key, const StoreBackend::Value& value) {
+  if (const auto* real = std::get_if<double>(&value)) return SetFloat(key, *real);
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    SetString(key, *text);
+    return true;
+  }
+  const std::int64_t integer = std::get<std::int64_t>(value);
+  if (const Entry* entry = FindPresent(key)) {
+    const auto* held = std::get_if<std::int64_t>(&entry->value);
+    if (held && *held == integer) return true;
+  }
+  Touch(key).value = integer;
+  return true;
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {

@@ -16,7 +16,16 @@ namespace platform {
 // A store that cannot be opened or used: the message names the file and the problem.
 class StoreError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // Refused: the file is there but is not a store this build can use (damaged, not a store, from
+  // a newer version), so a backup may stand in for it. Unavailable: the file could not be reached
+  // (in use, unwritable, path too long), which no backup mends.
+  enum class Reason { Refused, Unavailable };
+  explicit StoreError(const std::string& what, Reason reason = Reason::Unavailable)
+      : std::runtime_error(what), reason(reason) {}
+  Reason GetReason() const { return reason; }
+
+ private:
+  Reason reason;
 };
 
 // Where a store's committed values live. The store keeps every value in memory and hands the
@@ -65,6 +74,8 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   bool HasKey(std::string_view key) const;
+  // Every key that holds a value, in order.
+  std::vector<std::string> Keys() const;
   // The stored value as it is, for checking what another program or a damaged disk left; null
   // when the key is absent.
   const StoreBackend::Value* Find(std::string_view key) const;
@@ -79,6 +90,9 @@ class KeyValueStore {
   // whether the value was taken.
   bool SetFloat(std::string_view key, double value);
   void SetString(std::string_view key, std::string_view value);
+  // Any stored type as it is (an import of values already checked); a float that is not finite is
+  // refused like SetFloat's.
+  bool SetValue(std::string_view key, const StoreBackend::Value& value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -58,6 +59,17 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
     throw StoreError(fmt::format("{}: is not a file, so it cannot hold the progress store", absolute));
   }
 
+  StoreLock lock = options.lock ? StoreLock::Take(absolute) : StoreLock();
+  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(absolute, std::move(lock)));
+  backend->Connect(options);
+  return backend;
+}
+
+StoreLock StoreLock::Take(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(file, ec).lexically_normal();
+  const fs::path folder = absolute.parent_path();
   // SQLite's own locks only guard single transactions; two games writing one store in turn would
   // each overwrite the other's progress, so the whole folder is claimed for the store's lifetime.
   // The lock sits beside the file the path really leads to, so a linked progress file from
@@ -65,36 +77,43 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
   fs::path lockPath = fs::weakly_canonical(absolute, ec);
   if (ec) lockPath = absolute;
   lockPath += ".lock";
-  const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lockFd < 0) {
+  StoreLock lock;
+  lock.fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock.fd < 0) {
     throw StoreError(
         fmt::format("{}: cannot write to the data folder {} ({})", absolute, folder, std::strerror(errno)));
   }
   int locked;
   do {
-    locked = ::flock(lockFd, LOCK_EX | LOCK_NB);
+    locked = ::flock(lock.fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     const int error = errno;
-    ::close(lockFd);
     if (error == EWOULDBLOCK) {
       throw StoreError(
           fmt::format("{}: another oreworks is using the data folder {}; close it first", absolute, folder));
     }
     throw StoreError(fmt::format("{}: cannot lock {} ({})", absolute, lockPath, std::strerror(error)));
   }
-
-  std::unique_ptr<SqliteBackend> backend(new SqliteBackend(absolute, lockFd));
-  backend->Connect(options);
-  return backend;
+  return lock;
 }
 
-SqliteBackend::SqliteBackend(std::filesystem::path file, int lockFd) : path(std::move(file)), lockFd(lockFd) {}
-
-SqliteBackend::~SqliteBackend() {
-  Disconnect();
-  if (lockFd >= 0) ::close(lockFd);
+StoreLock::~StoreLock() {
+  if (fd >= 0) ::close(fd);
 }
+
+StoreLock& StoreLock::operator=(StoreLock&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) ::close(fd);
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+SqliteBackend::SqliteBackend(std::filesystem::path file, StoreLock lock)
+    : path(std::move(file)), lock(std::move(lock)) {}
+
+SqliteBackend::~SqliteBackend() { Disconnect(); }
 
 void SqliteBackend::Disconnect() {
   for (sqlite3_stmt** statement : {&beginStatement, &commitStatement, &rollbackStatement, &upsertStatement,
@@ -182,7 +201,11 @@ void SqliteBackend::Connect(const Options& connectOptions) {
   // fail on every frame, so say it now.
   if (sqlite3_db_readonly(db, "main") == 1) Fail("the file is read-only, so progress could not be saved");
 
-  Validate();
+  try {
+    Validate();
+  } catch (const StoreError& e) {
+    throw StoreError(e.what(), StoreError::Reason::Refused);
+  }
   Configure(options);
   Prepare();
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/KeyValueStore.h"
 
@@ -11,6 +12,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+// The claim on a progress file that keeps a second game off it, held while the object lives: an
+// advisory lock on file + ".lock", beside the file a symbolic link leads to.
+class StoreLock {
+ public:
+  StoreLock() = default;
+  // Throws StoreError when another process holds it or the lock file cannot be made.
+  static StoreLock Take(const std::filesystem::path& file);
+  ~StoreLock();
+  StoreLock(StoreLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  StoreLock& operator=(StoreLock&& other) noexcept;
+
+ private:
+  int fd = -1;
+};
 
 // The progress file: one SQLite table kv(key TEXT PRIMARY KEY NOT NULL, value) whose values keep
 // SQLite's own types, so any SQLite tool can read it; the schema version is PRAGMA user_version.
@@ -27,6 +43,9 @@ class SqliteBackend final : public StoreBackend {
     // The SQLite file layer by its registered name; null for the system's own. Tests put a
     // faulty disk under the store this way.
     const char* vfs = nullptr;
+    // Whether to take the folder's lock; off for a file the caller has claimed another way (a
+    // copy checked while the folder's lock is held).
+    bool lock = true;
   };
 
   // Creates the parent folder and the file when absent, takes the folder's lock (file + ".lock")
@@ -48,7 +67,7 @@ class SqliteBackend final : public StoreBackend {
   std::string WriteBackup(const std::filesystem::path& copy) override;
 
  private:
-  SqliteBackend(std::filesystem::path file, int lockFd);
+  SqliteBackend(std::filesystem::path file, StoreLock lock);
 
   void Connect(const Options& options);
   void Disconnect();
@@ -66,7 +85,7 @@ class SqliteBackend final : public StoreBackend {
 
   std::filesystem::path path;
   Options options;
-  int lockFd = -1;
+  StoreLock lock;
   sqlite3* db = nullptr;
   sqlite3_stmt* beginStatement = nullptr;
   sqlite3_stmt* commitStatement = nullptr;

@@ -89,6 +89,22 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
       {{"--host", "Break"}, "--host needs none, break or exec:PROGRAM, got \"Break\""},
       {{"--plot", "graph.png"}, "--plot needs --autoplay"},
       {{"--autoplay-log", "log.csv"}, "--autoplay-log needs --autoplay"},
+      {{"--restore-backup", "0"}, "--restore-backup needs a backup number from 1 (the newest) to 3, got \"0\""},
+      {{"--restore-backup", "4"}, "--restore-backup needs a backup number from 1 (the newest) to 3, got \"4\""},
+      {{"--restore-backup", "newest"},
+       "--restore-backup needs a backup number from 1 (the newest) to 3, got \"newest\""},
+      {{"--import-progress"}, "--import-progress needs an existing file"},
+      {{"--import-progress", "/no/such/oreworks/progress.json"},
+       "--import-progress needs an existing file, got \"/no/such/oreworks/progress.json\""},
+      {{"--import-progress", sourceDir}, "--import-progress needs an existing file, got \"" + sourceDir + "\""},
+      {{"--export-progress", sourceDir},
+       "--export-progress needs a file name, not a folder, got \"" + sourceDir + "\""},
+      // Two ways of deciding what the progress will be.
+      {{"--reset-progress", "--restore-backup"}, "--reset-progress and --restore-backup cannot be given together"},
+      {{"--restore-backup", "2", "--import-progress", sourceDir + "/CMakeLists.txt"},
+       "--restore-backup and --import-progress cannot be given together"},
+      {{"--export-progress", "p.json", "--reset-progress"},
+       "--export-progress and --reset-progress cannot be given together"},
       // Options and words that do not belong.
       {{"--seconds", "1", "--seconds", "2"}, "--seconds is given more than once; give it once"},
       {{"--frobnicate"}, "The following argument was not expected: --frobnicate"},
@@ -140,6 +156,20 @@ TEST(CommandLine, DefaultsLeaveChoicesToTheProgram) {
   EXPECT_FALSE(c.statsJson);
   EXPECT_FALSE(c.audioOut);
   EXPECT_FALSE(c.host);
+}
+
+TEST(CommandLine, ProgressOptions) {
+  const std::string sourceDir = OREWORKS_SOURCE_DIR;
+  EXPECT_EQ(Parse({"--restore-backup"}).commandLine->restoreBackup, 1) << "the newest unless told";
+  EXPECT_EQ(Parse({"--restore-backup", "--headless"}).commandLine->restoreBackup, 1);
+  EXPECT_EQ(Parse({"--restore-backup", "3"}).commandLine->restoreBackup, 3);
+  EXPECT_FALSE(Parse({}).commandLine->restoreBackup);
+  const CommandLine::Parsed parsed = Parse({"--export-progress", "p.json", "--restore-backup=2", "--repair-progress"});
+  ASSERT_TRUE(parsed.commandLine) << parsed.error;
+  EXPECT_EQ(parsed.commandLine->exportProgress, std::filesystem::path("p.json"));
+  EXPECT_EQ(parsed.commandLine->importProgress, std::nullopt);
+  EXPECT_EQ(Parse({"--import-progress", sourceDir + "/CMakeLists.txt"}).commandLine->importProgress,
+            std::filesystem::path(sourceDir + "/CMakeLists.txt"));
 }
 
 TEST(CommandLine, HostModes) {

@@ -156,9 +156,14 @@ TEST_F(Program, ValuesTheGameNeverWritesStopTheStartUntilRepairedWithABackup) {
     const char* why;
   };
   const Case cases[] = {
-      {"Money", "9e999", "not a finite number"},         {"Money", "-9e999", "not a finite number"},
-      {"Money", "'abc'", "where a number belongs"},      {"Gem", "'500'", "where a number belongs"},
-      {"CurrentLevel", "-3", "below its least value 1"}, {"CurrentLevel", "2.5", "where a whole number belongs"},
+      {"Money", "9e999", "not a finite number"},
+      {"Money", "-9e999", "not a finite number"},
+      {"Money", "'abc'", "where a number belongs"},
+      {"Gem", "'500'", "where a number belongs"},
+      {"CurrentLevel", "-3", "below its least value 1"},
+      {"CurrentLevel", "2.5", "where a whole number belongs"},
+      {"piecesUpgrades0", "'3'", "where a whole number belongs"},
+      {"Gravity", "-1", "below its least value 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.sql);
@@ -222,6 +227,109 @@ TEST_F(Program, TheProgressIsBackedUpAtStartAndEveryTenMinutesInThreeGenerations
        at = r.err.find("progress backed up", at + 1))
     ++copies;
   EXPECT_EQ(copies, 3u) << r.err;
+}
+
+TEST_F(Program, ARefusedStoreNamesItsNewestGoodBackupWhichRestoresWithTheFileKeptAside) {
+  const fs::path folder = ProgressFile().parent_path();
+  for (double money : {1.0, 2.0}) {
+    StoreMoney(money);
+    ASSERT_EQ(Run({"--headless", "--seconds", "0.1"}).exitCode, 0);
+  }
+  const auto damage = [](const fs::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 300; ++i) out << "not a database ";
+  };
+  damage(ProgressFile());
+  damage(folder / "progress-backup-1.sqlite3");
+  const std::string before = ReadFile(ProgressFile());
+
+  // The damaged newest backup is passed over.
+  Result r = Run({"--headless", "--seconds", "0.1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("the newest good backup is \"" + (folder / "progress-backup-2.sqlite3").string()),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("start with --restore-backup 2"), std::string::npos) << r.err;
+
+  struct Refused {
+    std::vector<std::string> args;
+    const char* why;
+  };
+  for (const Refused& c : {Refused{{"--restore-backup"}, "backup 1 cannot be used"},
+                           Refused{{"--restore-backup", "3"}, "there is no backup 3"}}) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args{"--headless", "--seconds", "0.1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    r = Run(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ProgressFile()), before);
+  }
+
+  r = Run({"--headless", "--seconds", "0.1", "--restore-backup", "2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(platform::KeyValueStore::OpenFile(ProgressFile())->GetFloat("Money"), 1.0);
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".sqlite3" &&
+        entry.path().filename().string().starts_with("progress-before-restore-"))
+      aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u) << r.err;
+  EXPECT_EQ(ReadFile(aside[0]), before) << "the file it replaced is kept as it was";
+  EXPECT_NE(r.err.find(aside[0].string()), std::string::npos) << r.err;
+}
+
+TEST_F(Program, AnExportImportsIntoAnotherFolderAsItWasAndABadImportChangesNothing) {
+  ASSERT_EQ(Run({"--headless", "--seconds", "60", "--seed", "4", "--autoplay"}).exitCode, 0);
+  const fs::path exported = home / "progress.json";
+  Result r = Run({"--export-progress", exported.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json json = ReadJson(exported);
+  ASSERT_TRUE(json.is_object());
+  EXPECT_TRUE(json["Money"].is_number_float()) << json;
+  EXPECT_TRUE(json["piecesUpgrades0"].is_number_integer()) << json;
+
+  // Into a folder with progress of its own, which is kept aside.
+  const fs::path other = home / "other";
+  ASSERT_EQ(Run({"--headless", "--seconds", "0.5", "--data-dir", other.string()}).exitCode, 0);
+  r = Run({"--import-progress", exported.string(), "--data-dir", other.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("progress-before-import-"), std::string::npos) << r.err;
+  const fs::path again = home / "again.json";
+  ASSERT_EQ(Run({"--export-progress", again.string(), "--data-dir", other.string()}).exitCode, 0);
+  EXPECT_EQ(ReadFile(again), ReadFile(exported));
+
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  const std::string deep(100000, '[');
+  const Case cases[] = {
+      {"not json", "line 1, column 2: syntax error"},
+      {deep.c_str(), "nested"},
+      {"[1, 2]", "must be one JSON object"},
+      {"{}", "holds no progress values"},
+      {R"({"Money": 5.0, "Money": 6.0})", "/Money"},
+      {R"({"Money": true})", "/Money: holds true or false"},
+      {R"({"Money": null})", "/Money: holds null"},
+      {R"({"Money": [1]})", "/Money: holds a list or an object"},
+      {R"({"Money": 1e400})", "too large"},
+      {R"({"Gem": 18446744073709551615})", "/Gem: holds an integer beyond 64 bits"},
+      {R"({"a\u0001b": 1})", "a key with a control character"},
+      {R"({"CurrentLevel": 0})", "/CurrentLevel: holds 0, below its least value 1"},
+      {R"({"Gravity": "2"})", "/Gravity: holds the text \"2\" where a whole number belongs"},
+  };
+  const std::string before = ReadFile(ProgressFile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text).substr(0, 60));
+    const fs::path file = home / "bad.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    r = Run({"--import-progress", file.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(ProgressFile()), before);
+  }
 }
 
 TEST_F(Program, SecondInstanceOnTheSameFolderIsRefusedAndTheFirstCarriesOn) {

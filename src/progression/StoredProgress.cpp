@@ -1,12 +1,17 @@
-#include "core/StoredProgress.h"
+#include "progression/StoredProgress.h"
 
 #include "core/GameData.h"
 #include "core/MoneyType.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression/PressUpgradeType.h"
+#include "progression/SmelterUpgradeType.h"
+#include "progression/UpgradeType.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 #include <variant>
@@ -46,7 +51,26 @@ void CheckCount(const platform::KeyValueStore& store, std::string_view key, std:
   }
 }
 
+template <typename E>
+bool NamesMember(std::string_view key) {
+  return platform::EnumFromName<E>(key).has_value();
+}
+
+// "<prefix><digits>", the digits a storage index the designer data may give.
+bool IsIndexed(std::string_view key, std::string_view prefix) {
+  if (!key.starts_with(prefix) || key.size() == prefix.size()) return false;
+  key.remove_prefix(prefix.size());
+  return std::ranges::all_of(key, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
+
+bool IsUpgradeLevelKey(std::string_view key) {
+  return NamesMember<UI::ListItems::UpgradeType>(key) ||
+         NamesMember<UI::ListItems::Upgrades::Piece::Press::PressUpgradeType>(key) ||
+         NamesMember<UI::ListItems::Upgrades::Piece::Smelter::SmelterUpgradeType>(key) ||
+         IsIndexed(key, "piecesUpgrades") || IsIndexed(key, "rarePiecesUpgrades");
+}
 
 std::vector<ImpossibleValue> FindImpossibleValues(const platform::KeyValueStore& store) {
   std::vector<ImpossibleValue> found;
@@ -54,6 +78,11 @@ std::vector<ImpossibleValue> FindImpossibleValues(const platform::KeyValueStore&
   CheckAmount(store, GameData::CurrentLevelXpKey, found);
   CheckAmount(store, MoneyTypeName(MoneyType::Gem), found);
   CheckAmount(store, MoneyTypeName(MoneyType::Money), found);
+  // A level above a table's end is not damage: a newer table may be shorter, and the game reads
+  // it as the last row.
+  for (const std::string& key : store.Keys())
+    if (IsUpgradeLevelKey(key)) CheckCount(store, key, 0, found);
+  std::ranges::sort(found, {}, &ImpossibleValue::key);
   return found;
 }
 
