@@ -48,7 +48,10 @@ bool HeadlessRunner::Run(const std::function<bool()>& stopRequested) {
       }
       nextFrame += FrameDuration;
     }
-    engine.Frame(FrameTime);
+    {
+      const FrameTimes::Scope measured(settings.frameTimes);
+      engine.Frame(FrameTime);
+    }
     if (settings.status) {
       const auto now = WallClock::now();
       if (now >= nextStatus) ShowStatus(now);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FrameTimes.h"
 #include "app/RunStats.h"
 
 #include <chrono>
@@ -26,6 +27,7 @@ class HeadlessRunner {
     bool realTime = false;               // about 60 frames per wall second, sleeping between
     std::FILE* status = nullptr;         // where the status line goes; null: nowhere
     bool statusInPlace = false;          // a terminal: rewrite one line ~10 times a second
+    FrameTimes* frameTimes = nullptr;    // where each frame's wall time goes; null: not measured
   };
 
   // The number of frames that covers `seconds` of game time.

@@ -266,6 +266,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   // The runners measure their own wall time; the counters read whichever one ran.
   std::function<double()> wallSeconds = [] { return 0.0; };
   RunCounters::Register(stats, engine, seed, [&wallSeconds] { return wallSeconds(); });
+  FrameTimes frameTimes;
+  RunCounters::RegisterFrameTimes(stats, frameTimes);
   ProgressBackups backups(engine, *dataFolder);
   std::optional<Autoplay> autoplay;
   std::optional<AutoplayOverlay> autoplayOverlay;
@@ -282,7 +284,10 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     // A player at the window may be sent to a web page; headless runs only record the request.
     platform::OpenAddress::UseSystemOpener(engine);
     windowEvents = WindowEvents::Of(*window);
-    windowRunner.emplace(engine, *windowEvents, WindowRunner::Settings{frames});
+    WindowRunner::Settings windowSettings;
+    windowSettings.frames = frames;
+    windowSettings.frameTimes = &frameTimes;
+    windowRunner.emplace(engine, *windowEvents, windowSettings);
     if (configFolder) {
       // A language chosen in the options is kept at once (a choice by --lang is not: it is no change).
       texts.Changed.Subscribe([&preferences, &preferencesFile](platform::Language language) {
@@ -314,6 +319,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     settings.realTime = !commandLine.seconds;
     settings.status = stdout;
     settings.statusInPlace = isatty(STDOUT_FILENO) == 1;
+    settings.frameTimes = &frameTimes;
     headlessRunner.emplace(engine, stats, settings);
     wallSeconds = [&headlessRunner] { return headlessRunner->WallSeconds(); };
     if (settings.realTime) std::puts("oreworks: running until interrupted (Ctrl+C)");

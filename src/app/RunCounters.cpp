@@ -41,4 +41,11 @@ void RunCounters::Register(RunStats& stats, platform::Engine& engine, std::uint6
   stats.Add(std::string(GemsEarned), [&play] { return Value{play.gemsEarned}; });
 }
 
+void RunCounters::RegisterFrameTimes(RunStats& stats, const FrameTimes& frameTimes) {
+  using Value = RunStats::Value;
+  stats.Add(std::string(FrameMsP50), [&frameTimes] { return Value{frameTimes.PercentileMs(0.5)}; });
+  stats.Add(std::string(FrameMsP99), [&frameTimes] { return Value{frameTimes.PercentileMs(0.99)}; });
+  stats.Add(std::string(FrameMsMax), [&frameTimes] { return Value{frameTimes.MaxMs()}; });
+}
+
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FrameTimes.h"
 #include "app/RunStats.h"
 
 #include <cstdint>
@@ -43,10 +44,15 @@ class RunCounters {
   static constexpr std::string_view BonusesTaken = "bonusesTaken";
   static constexpr std::string_view BoostTaps = "boostTaps";
   static constexpr std::string_view GemsEarned = "gemsEarned";
+  static constexpr std::string_view FrameMsP50 = "frameMsP50";
+  static constexpr std::string_view FrameMsP99 = "frameMsP99";
+  static constexpr std::string_view FrameMsMax = "frameMsMax";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
   static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,
                        std::function<double()> wallSeconds);
+  // The frame times' median, 99th percentile and slowest, in milliseconds of wall time.
+  static void RegisterFrameTimes(RunStats& stats, const FrameTimes& frameTimes);
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "app/FrameTimes.h"
+
 #include "app/HeadlessRunner.h"
 #include "platform/DisplayMode.h"
 #include "platform/Engine.h"
@@ -128,7 +130,10 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
     float dt = HeadlessRunner::FrameTime;
     if (!settings.frames) dt = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);
     last = now;
-    engine.Frame(dt);  // the renderer presents, paced by the display's refresh
+    {
+      const FrameTimes::Scope measured(settings.frameTimes);
+      engine.Frame(dt);  // the renderer presents, paced by the display's refresh
+    }
     ++frame;
   }
   SetPaused(paused, false);

@@ -14,6 +14,8 @@ struct WindowEvent;
 
 namespace app {
 
+class FrameTimes;
+
 // Where the runner's window events come from: the real window, or a script in tests.
 class WindowEvents {
  public:
@@ -46,6 +48,9 @@ class WindowRunner {
     // How long the window's place must stay still before it is saved: a drag or a resize sends
     // a stream of events and is saved once, when it ends.
     std::chrono::milliseconds placeSaveDelay{1000};
+    // Where each frame's wall time goes (its update and drawing, the present included); null: not
+    // measured.
+    FrameTimes* frameTimes = nullptr;
   };
   enum class End { Closed, Stopped, Done };
 

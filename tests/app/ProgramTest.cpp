@@ -82,6 +82,10 @@ TEST_F(Program, HeadlessRunWritesStatsProgressAndLog) {
   EXPECT_GT(json["strikes"].get<int>(), 0);
   EXPECT_GT(json["piecesBroken"].get<int>(), 0);
   EXPECT_EQ(json["seed"], 1);
+  // The frames' own wall time, in milliseconds.
+  EXPECT_GT(json["frameMsP50"].get<double>(), 0);
+  EXPECT_LE(json["frameMsP50"].get<double>(), json["frameMsP99"].get<double>());
+  EXPECT_LE(json["frameMsP99"].get<double>(), json["frameMsMax"].get<double>());
   EXPECT_EQ(json["level"], 1);
   EXPECT_TRUE(fs::is_regular_file(ProgressFile()));
   EXPECT_TRUE(fs::is_regular_file(home / "state" / "oreworks" / "oreworks.log"));
@@ -100,7 +104,8 @@ TEST_F(Program, SameSeedSameStats) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     nlohmann::json json = ReadJson(stats);
     ASSERT_TRUE(json.contains("wallSeconds"));
-    json.erase("wallSeconds");
+    // Wall times differ from run to run.
+    for (const char* key : {"wallSeconds", "frameMsP50", "frameMsP99", "frameMsMax"}) json.erase(key);
     runs.push_back(std::move(json));
   }
   EXPECT_EQ(runs[0], runs[1]);

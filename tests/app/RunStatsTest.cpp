@@ -1,3 +1,4 @@
+#include "app/FrameTimes.h"
 #include "app/RunCounters.h"
 #include "app/RunReport.h"
 #include "app/RunStats.h"
@@ -93,6 +94,29 @@ TEST(RunStats, AmountsPrintAsAPlayerReadsThemAndTheJsonKeepsThemWhole) {
   const std::string status = app::RunReport::StatusLine(stats);
   EXPECT_NE(status.find("money 1.14K | level 3 | experience 3.45K"), std::string::npos) << status;
   EXPECT_EQ(nlohmann::json::parse(stats.ToJson().dump())["money"].get<double>(), 1144.3293353319168);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameTimes, PercentilesAreWithinHalfAPercentAndTheMaximumIsExact) {
+  app::FrameTimes times;
+  EXPECT_EQ(times.PercentileMs(0.5), 0) << "before the first frame";
+  // 98 quick frames, one slow and one very slow: the median is quick and the 99th the slow one.
+  for (int i = 0; i < 98; ++i) times.Add(0.4 + 0.002 * i);
+  times.Add(12.0);
+  times.Add(250.0);
+  EXPECT_EQ(times.Count(), 100);
+  EXPECT_NEAR(times.PercentileMs(0.5), 0.497, 0.497 * 0.006);
+  EXPECT_NEAR(times.PercentileMs(0.99), 12.0, 12.0 * 0.006);
+  EXPECT_EQ(times.MaxMs(), 250.0);
+  EXPECT_LE(times.PercentileMs(1.0), 250.0) << "never past the slowest";
+  // Beyond the histogram's ends the value still counts.
+  times.Add(0.0);
+  times.Add(1e6);
+  EXPECT_EQ(times.Count(), 102);
+  EXPECT_EQ(times.MaxMs(), 1e6);
 }
 
 }  // namespace
