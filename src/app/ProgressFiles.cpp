@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SqliteBackend.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Json.h"
 #include "platform/data/JsonFile.h"
 #include "progression/StoredProgress.h"
 
@@ -46,17 +47,10 @@ std::string ModifiedAt(const fs::path& file) {
   return text;
 }
 
-// "/key" with "~" and "/" escaped, to name a member of the file.
+// "/key", naming a member of the file.
 std::string Pointer(const std::string& key) {
-  std::string pointer = "/";
-  for (const char c : key) {
-    if (c == '~')
-      pointer += "~0";
-    else if (c == '/')
-      pointer += "~1";
-    else
-      pointer += c;
-  }
+  std::string pointer;
+  platform::AppendPointerToken(pointer, key);
   return pointer;
 }
 

@@ -25,18 +25,7 @@ FieldReader::Scope FieldReader::Enter(std::size_t index) {
 
 std::string FieldReader::Pointer() const {
   std::string pointer;
-  for (const auto& token : tokens) {
-    pointer += '/';
-    // JSON pointer escapes: "~" is "~0", "/" is "~1".
-    for (char c : token) {
-      if (c == '~')
-        pointer += "~0";
-      else if (c == '/')
-        pointer += "~1";
-      else
-        pointer += c;
-    }
-  }
+  for (const auto& token : tokens) AppendPointerToken(pointer, token);
   return pointer;
 }
 

@@ -63,22 +63,11 @@ class DuplicateKeyWatch {
   void ChildDone() {
     if (!frames.empty() && !frames.back().isObject) ++frames.back().index;
   }
-  static std::string Escape(const std::string& token) {
-    std::string out;
-    for (char c : token) {
-      if (c == '~')
-        out += "~0";
-      else if (c == '/')
-        out += "~1";
-      else
-        out += c;
-    }
-    return out;
-  }
   std::string PointerTo(const std::string& key) const {
     std::string pointer;
-    for (std::size_t i = 1; i < frames.size(); ++i) pointer += "/" + Escape(frames[i].token);
-    return pointer + "/" + Escape(key);
+    for (std::size_t i = 1; i < frames.size(); ++i) AppendPointerToken(pointer, frames[i].token);
+    AppendPointerToken(pointer, key);
+    return pointer;
   }
 
   std::vector<Frame> frames;
