@@ -1,4 +1,5 @@
-// One frame of progress saving: 100 writes of existing keys, then EndFrame's single commit.
+// One frame of progress saving: 100 writes of existing keys, then EndFrame's single commit. The
+// allocation counters cover the C++ heap and SQLite's own blocks.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "platform/KeyValueStore.h"
+#include "platform/SqliteMemory.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ void RunFrames(benchmark::State& state, platform::KeyValueStore& store) {
 
   const std::int64_t commitsBefore = store.CommitCount();
   const std::uint64_t allocationsBefore = AllocationCount();
+  const std::uint64_t sqliteBefore = platform::SqliteMemory::HeapAllocations();
   for (auto _ : state) {
     WriteFrame(store, keys, frame++);
     if (!store.EndFrame()) {
@@ -66,10 +69,14 @@ void RunFrames(benchmark::State& state, platform::KeyValueStore& store) {
     }
   }
   const std::uint64_t allocationsAfter = AllocationCount();
+  const std::uint64_t sqliteAfter = platform::SqliteMemory::HeapAllocations();
   state.counters["commits/iter"] =
       benchmark::Counter(static_cast<double>(store.CommitCount() - commitsBefore), benchmark::Counter::kAvgIterations);
   state.counters["allocs/iter"] =
       benchmark::Counter(static_cast<double>(allocationsAfter - allocationsBefore), benchmark::Counter::kAvgIterations);
+  // SQLite's own blocks come from its pool; a steady commit takes none from the heap.
+  state.counters["sqliteHeapAllocs/iter"] =
+      benchmark::Counter(static_cast<double>(sqliteAfter - sqliteBefore), benchmark::Counter::kAvgIterations);
 }
 
 void BM_StoreFrameFile(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/SqliteMemory.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,7 @@ std::string Upper(std::string text) {
 
 std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& file, const Options& options) {
   namespace fs = std::filesystem;
+  SqliteMemory::Install();
   std::error_code ec;
   // An absolute path can never be taken for an SQLite "file:" URI, whatever the build's settings.
   const fs::path absolute = fs::absolute(file, ec).lexically_normal();

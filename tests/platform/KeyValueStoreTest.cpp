@@ -1,4 +1,5 @@
 #include "platform/KeyValueStore.h"
+#include "platform/SqliteMemory.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -370,6 +371,29 @@ TEST_F(KeyValueStoreFile, OneTransactionPerFrameReachesTheFile) {
   store->DeleteAll();
   ASSERT_TRUE(store->EndFrame());
   EXPECT_EQ(inspector.Query("SELECT count(*) FROM kv"), (Rows{"0"}));
+}
+
+TEST_F(KeyValueStoreFile, SteadyCommitsTakeNothingFromTheHeap) {
+  platform::SqliteMemory::Install();
+  if (!platform::SqliteMemory::Installed()) GTEST_SKIP() << "SQLite keeps its own allocator in this build";
+  auto store = KeyValueStore::OpenFile(file);
+  const auto frame = [&](int n) {
+    for (int i = 0; i < 40; ++i) {
+      const std::string key = "key" + std::to_string(i);
+      if (i % 3 == 0)
+        store->SetInt(key, n + i);
+      else if (i % 3 == 1)
+        store->SetFloat(key, (n + i) * 0.5);
+      else
+        store->SetString(key, "text " + std::to_string(n + i));
+    }
+    ASSERT_TRUE(store->EndFrame());
+  };
+  for (int n = 0; n < 300; ++n) frame(n);  // past the first checkpoint, so the pool has seen it all
+  const std::uint64_t before = platform::SqliteMemory::HeapAllocations();
+  for (int n = 300; n < 600; ++n) frame(n);
+  EXPECT_EQ(platform::SqliteMemory::HeapAllocations(), before);
+  EXPECT_EQ(store->GetString("key2"), "text 601");
 }
 
 TEST_F(KeyValueStoreFile, ValuesKeepTheirSqliteTypesInAFreshFolder) {
