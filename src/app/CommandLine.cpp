@@ -253,6 +253,10 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
         throw BadValue{fmt::format("--export-progress and {} cannot be given together", given[0])};
     }
     if (cli.count("--designer")) result.designer = ParseDesignerAction(values, designer);
+    // Both end the run before a designer action could apply.
+    if (result.designer && (result.exportProgress || result.importProgress))
+      throw BadValue{fmt::format("--designer and {} cannot be given together",
+                                 result.exportProgress ? "--export-progress" : "--import-progress")};
     if (cli.count("--host")) ParseHost(values, host, result);
     if (cli.count("--lang")) {
       result.lang = platform::EnumFromName<platform::Language>(lang);

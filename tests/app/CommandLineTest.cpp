@@ -105,6 +105,8 @@ TEST(CommandLine, BadCommandLinesSayPlainlyWhatIsWrong) {
        "--restore-backup and --import-progress cannot be given together"},
       {{"--export-progress", "p.json", "--reset-progress"},
        "--export-progress and --reset-progress cannot be given together"},
+      {{"--designer", "add-money", "--export-progress", "p.json"},
+       "--designer and --export-progress cannot be given together"},
       // Options and words that do not belong.
       {{"--seconds", "1", "--seconds", "2"}, "--seconds is given more than once; give it once"},
       {{"--frobnicate"}, "The following argument was not expected: --frobnicate"},
