@@ -167,8 +167,8 @@ TEST_F(KilledProgram, NeverCorruptsTheStoreNorLosesWhatItCommitted) {
   Snapshot acknowledged;  // the empty store: level 1, nothing bought
   for (int round = 0; round < Rounds; ++round) {
     const int delayMs = round % 3 == 0 ? early(random) : later(random);
-    SCOPED_TRACE(fmt::format("round {} of {}, kill after {} ms; replay with OREWORKS_KILL_SEED={}", round + 1,
-                             Rounds, delayMs, seed));
+    SCOPED_TRACE(fmt::format("round {} of {}, kill after {} ms; replay with OREWORKS_KILL_SEED={}", round + 1, Rounds,
+                             delayMs, seed));
     // Far more game time than a round lasts, so the game plays at full speed until it is killed.
     ProgramProcess run(home,
                        {"--headless", "--autoplay", "--seconds", "100000", "--seed", std::to_string(random() % 1000),
