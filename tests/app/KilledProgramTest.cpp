@@ -1,6 +1,8 @@
 // The real program killed with SIGKILL at random moments, again and again on one data folder: the
 // store must always read back whole, and nothing it had committed may be lost.
 #include "app/Autoplay.h"
+#include "core/GameData.h"
+#include "core/MoneyType.h"
 #include "progression/UpgradeListItem.h"
 #include "scene/GameScene.h"
 #include "support/ProgramProcess.h"
@@ -16,10 +18,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,9 +38,9 @@ using Value = std::variant<std::int64_t, double, std::string>;
 // What one look at the store found: whether it checked whole, and every key with its value.
 struct Snapshot {
   std::string problem;  // empty when the file opened and passed the full integrity check
-  std::map<std::string, Value> values;
+  std::map<std::string, Value, std::less<>> values;
 
-  double Number(const std::string& key, double absent) const {
+  double Number(std::string_view key, double absent) const {
     const auto it = values.find(key);
     if (it == values.end()) return absent;
     if (const auto* i = std::get_if<std::int64_t>(&it->second)) return static_cast<double>(*i);
@@ -113,8 +117,10 @@ std::vector<std::string> UpgradeKeys() {
 // countdowns, which are text). Money is not among them: purchases spend it.
 std::string Lost(const Snapshot& earlier, const Snapshot& later, const std::vector<std::string>& upgradeKeys) {
   std::string lost;
-  const double levelBefore = earlier.Number("CurrentLevel", 1), levelAfter = later.Number("CurrentLevel", 1);
-  const double xpBefore = earlier.Number("CurrentLevelXp", 0), xpAfter = later.Number("CurrentLevelXp", 0);
+  const double levelBefore = earlier.Number(GameData::CurrentLevelKey, 1),
+               levelAfter = later.Number(GameData::CurrentLevelKey, 1);
+  const double xpBefore = earlier.Number(GameData::CurrentLevelXpKey, 0),
+               xpAfter = later.Number(GameData::CurrentLevelXpKey, 0);
   if (levelAfter < levelBefore || (levelAfter == levelBefore && xpAfter < xpBefore))
     lost += fmt::format("level {} with {} experience went back to level {} with {}\n", levelBefore, xpBefore,
                         levelAfter, xpAfter);
@@ -187,7 +193,7 @@ TEST_F(KilledProgram, NeverCorruptsTheStoreNorLosesWhatItCommitted) {
   }
   SCOPED_TRACE(fmt::format("the run after the kills; replay with OREWORKS_KILL_SEED={}", seed));
   // The kills must not have stopped the game from getting anywhere, or they proved nothing.
-  EXPECT_GT(acknowledged.Number("CurrentLevel", 1), 1) << "the rounds never reached level 2";
+  EXPECT_GT(acknowledged.Number(GameData::CurrentLevelKey, 1), 1) << "the rounds never reached level 2";
 
   // A run to its end accepts what the last kill left and saves on the way out.
   const fs::path stats = home / "stats.json";
@@ -203,9 +209,9 @@ TEST_F(KilledProgram, NeverCorruptsTheStoreNorLosesWhatItCommitted) {
   const nlohmann::json json = nlohmann::json::parse(testing_support::ReadFile(stats), nullptr, false);
   ASSERT_TRUE(json.is_object()) << testing_support::ReadFile(stats);
   // What the run ended with is what the file holds.
-  EXPECT_EQ(json["level"].get<double>(), saved.Number("CurrentLevel", 1));
-  EXPECT_EQ(json["experience"].get<double>(), saved.Number("CurrentLevelXp", 0));
-  EXPECT_EQ(json["money"].get<double>(), saved.Number("Money", 0));
+  EXPECT_EQ(json["level"].get<double>(), saved.Number(GameData::CurrentLevelKey, 1));
+  EXPECT_EQ(json["experience"].get<double>(), saved.Number(GameData::CurrentLevelXpKey, 0));
+  EXPECT_EQ(json["money"].get<double>(), saved.Number(MoneyTypeName(MoneyType::Money), 0));
   // Every backup the game made at its starts is whole, however early it was killed.
   for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
