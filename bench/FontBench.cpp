@@ -51,15 +51,14 @@ void BM_FontSystemFace(benchmark::State& state) { OpenAndDraw(state, {}); }
 BENCHMARK(BM_FontSystemFace)->Unit(benchmark::kMillisecond);
 
 void BM_FontOfTheTexts(benchmark::State& state) {
-  if (BuiltFont.empty()) {
-    state.SkipWithError("built without fontTools: no font of the texts");
-    return;
-  }
   FontOptions options{BuiltFont};
   options.systemFallback = true;
   OpenAndDraw(state, options);
 }
-BENCHMARK(BM_FontOfTheTexts)->Unit(benchmark::kMillisecond);
+// A build without fontTools has no such font: nothing to compare, which is no error.
+[[maybe_unused]] const bool withBuiltFont =
+    !BuiltFont.empty() &&
+    benchmark::RegisterBenchmark("BM_FontOfTheTexts", BM_FontOfTheTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

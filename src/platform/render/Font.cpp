@@ -91,14 +91,14 @@ struct Font::Face {
     return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(codepoint)) != 0;
   }
 
-  // Every character of the text has a glyph here. Invalid bytes do not count: every face
-  // draws them as the same replacement mark.
+  // Every character of the text has a glyph here. Control characters and invalid bytes do not
+  // count: no face draws the former, and every face shows the latter as the same mark.
   bool CoversAll(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
       const auto c = static_cast<unsigned char>(utf8[i]);
       if (c < 0x80) {
         ++i;
-        if (c >= 0x20 && !Covers(c)) return false;
+        if (c >= 0x20 && c != 0x7F && !Covers(c)) return false;
         continue;
       }
       const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
