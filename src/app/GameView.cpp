@@ -1,5 +1,7 @@
 #include "app/GameView.h"
 
+#include "app/Paths.h"
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Font.h"
@@ -85,8 +87,25 @@ void GameView::LoadSprites(const std::filesystem::path& assets) {
 void GameView::OpenFont(const std::filesystem::path& assets, const std::string& designerFont) {
   if (kind == Kind::None) return;
   platform::FontOptions options;
-  if (!designerFont.empty()) options.path = assets / designerFont;
-  font = platform::Font::Open(*backend, options);
+  // Whatever font draws the texts, a character it lacks (a player's name, a host's text) comes
+  // from the system font.
+  options.systemFallback = true;
+  if (!designerFont.empty()) {
+    options.path = assets / designerFont;
+  } else if (auto subset = Paths::FindTextFont(Paths::Executable(nullptr), assets)) {
+    options.path = *subset;
+  } else {
+    platform::Log::Info("font: no {} beside the program or its assets; the whole system font draws the texts",
+                        Paths::TextFontFileName);
+  }
+  try {
+    font = platform::Font::Open(*backend, options);
+  } catch (const platform::RenderError& e) {
+    // The build's own file, not the designer's: a damaged one costs memory, not the game.
+    if (!designerFont.empty() || options.path.empty()) throw;
+    platform::Log::Warning("{}; the whole system font draws the texts", e.what());
+    font = platform::Font::Open(*backend);
+  }
   platform::RenderWorld::Of(engine).SetTextFont(font.get());
   platform::Log::Info("font: {} ({})", font->Source().family, font->Source().file.string());
 }

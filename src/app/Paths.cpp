@@ -58,6 +58,18 @@ fs::path Paths::FindAssets(const fs::path& executable, const fs::path& currentDi
   return currentDirectory / "assets";
 }
 
+std::optional<fs::path> Paths::FindTextFont(const fs::path& executable, const fs::path& assets) {
+  std::error_code ec;
+  fs::path assetsFolder = assets.lexically_normal();
+  if (!assetsFolder.has_filename()) assetsFolder = assetsFolder.parent_path();  // "assets/"
+  for (const fs::path& folder : {executable.parent_path(), assetsFolder.parent_path()}) {
+    if (folder.empty()) continue;
+    const fs::path candidate = folder / TextFontFileName;
+    if (fs::is_regular_file(candidate, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
 fs::path Paths::Executable(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);

@@ -29,6 +29,11 @@ class Paths {
   // may not exist).
   static std::filesystem::path FindAssets(const std::filesystem::path& executable,
                                           const std::filesystem::path& currentDirectory);
+  // The font cut down to the game's texts, which the build writes beside the program: there, or
+  // beside the assets folder. Nothing when neither holds it.
+  static constexpr std::string_view TextFontFileName = "oreworks-texts.otf";
+  static std::optional<std::filesystem::path> FindTextFont(const std::filesystem::path& executable,
+                                                           const std::filesystem::path& assets);
   // This process's executable; argv0 when the system cannot say.
   static std::filesystem::path Executable(const char* argv0);
 };

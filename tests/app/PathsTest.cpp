@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -56,6 +57,21 @@ TEST_F(ProgramPathsAssets, FoundNextToTheProgramThenInItsParentsThenInTheCurrent
 
   fs::create_directories(root / "build" / "assets");
   EXPECT_EQ(Paths::FindAssets(program, cwd), root / "build" / "assets");
+}
+
+TEST_F(ProgramPathsAssets, TheFontOfTheTextsIsFoundBesideTheProgramThenBesideTheAssets) {
+  const fs::path program = root / "build" / "oreworks";
+  const fs::path assets = root / "assets";
+  EXPECT_EQ(Paths::FindTextFont(program, assets), std::nullopt);
+  fs::create_directories(root / Paths::TextFontFileName);  // a folder of that name is no font
+  EXPECT_EQ(Paths::FindTextFont(program, assets), std::nullopt);
+  fs::remove(root / Paths::TextFontFileName);
+
+  std::ofstream(root / Paths::TextFontFileName).put('x');
+  EXPECT_EQ(Paths::FindTextFont(program, assets), root / Paths::TextFontFileName);
+  EXPECT_EQ(Paths::FindTextFont(program, root / "assets/"), root / Paths::TextFontFileName) << "a trailing slash";
+  std::ofstream(root / "build" / Paths::TextFontFileName).put('x');
+  EXPECT_EQ(Paths::FindTextFont(program, assets), root / "build" / Paths::TextFontFileName);
 }
 
 }  // namespace

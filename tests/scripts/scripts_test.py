@@ -1,5 +1,6 @@
 """The build's own checks, run against small trees made for each test."""
 
+import importlib.util
 import json
 import pathlib
 import subprocess
@@ -8,6 +9,7 @@ import tempfile
 import unittest
 
 SCRIPTS = pathlib.Path(__file__).resolve().parents[2] / "scripts"
+TOOLS = SCRIPTS.parent / "tools"
 
 TABLE = """\
 # src
@@ -125,6 +127,44 @@ class RunBenchmarks(unittest.TestCase):
             result = run(str(SCRIPTS / "run-benchmarks"), folder)
         self.assertEqual(result.returncode, 2)
         self.assertIn("no benchmark programs", result.stderr)
+
+
+def load_subset_font():
+    spec = importlib.util.spec_from_file_location("subset_font", TOOLS / "fonts" / "subset_font.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class FontSubset(unittest.TestCase):
+    subset = load_subset_font()
+
+    def test_the_characters_are_those_of_every_string_with_comments_skipped(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            write(root, {
+                "texts/en.json": '// "注" in a comment\n{"\\u7b49级 {0}": "Lv \\"{0}\\"", /* "释" */ "a": ["收集"]}\n',
+                "settings/deep/More.json": '{"label": "煤"}',
+                "notes.txt": '"纸"',
+            })
+            chars = self.subset.characters(root)
+        for ch in "等级收集煤{}0\"":
+            self.assertIn(ch, chars)
+        for ch in "注释纸":
+            self.assertNotIn(ch, chars)
+        self.assertLessEqual(set(self.subset.RUNTIME_CHARACTERS), chars)
+
+    def test_a_broken_file_is_named_with_its_line(self):
+        cases = {'{"a": "b}\n': "1: a string is never closed",
+                 '{\n"a": "\\q"}': "2: a bad string",
+                 '{} /* open': "comment is never closed"}
+        for text, message in cases.items():
+            with self.subTest(text=text), tempfile.TemporaryDirectory() as folder:
+                write(pathlib.Path(folder), {"Broken.json": text})
+                with self.assertRaises(self.subset.Failure) as caught:
+                    self.subset.characters(pathlib.Path(folder))
+                self.assertIn("Broken.json", str(caught.exception))
+                self.assertIn(message, str(caught.exception))
 
 
 if __name__ == "__main__":

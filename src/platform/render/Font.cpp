@@ -66,6 +66,60 @@ std::optional<Font::Location> Font::FindSystemFont() {
   return found;
 }
 
+// One typeface opened at every pixel size in use.
+struct Font::Face {
+  Location source;
+  std::map<int, TTF_Font*> sizes;
+
+  ~Face() {
+    for (auto& [size, face] : sizes) TTF_CloseFont(face);
+  }
+
+  TTF_Font* At(int size) {
+    if (auto it = sizes.find(size); it != sizes.end()) return it->second;
+    TTF_Font* face = TTF_OpenFontIndex(source.file.string().c_str(), size, source.index);
+    if (!face) {
+      Log::Error("Cannot open font {} at {} px: {}", source.file.string(), size, TTF_GetError());
+      return nullptr;
+    }
+    sizes.emplace(size, face);
+    return face;
+  }
+
+  bool Covers(char32_t codepoint) {
+    TTF_Font* face = At(16);
+    return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(codepoint)) != 0;
+  }
+
+  // Every character of the text has a glyph here. Control characters and invalid bytes do not
+  // count: no face draws the former, and every face shows the latter as the same mark.
+  bool CoversAll(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if (c < 0x80) {
+        ++i;
+        if (c >= 0x20 && c != 0x7F && !Covers(c)) return false;
+        continue;
+      }
+      const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      char32_t codepoint = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
+      bool valid = length > 1 && i + length <= utf8.size();
+      for (int k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        valid = (next & 0xC0) == 0x80;
+        codepoint = (codepoint << 6) | (next & 0x3F);
+      }
+      if (!valid) {
+        ++i;
+        continue;
+      }
+      i += length;
+      if (!Covers(codepoint)) return false;
+    }
+    return true;
+  }
+};
+
 struct Font::Impl {
   struct Key {
     int size;
@@ -87,27 +141,42 @@ struct Font::Impl {
     std::uint64_t lastUsed = 0;
   };
 
-  Location source;
+  // The faces must close before TTF_Quit: the destructor resets them first.
+  std::unique_ptr<Face> main;
+  bool systemFallback = false;
+  bool fallbackTried = false;
+  std::unique_ptr<Face> fallback;
   int evictAfter = 120;
-  std::map<int, TTF_Font*> faces;  // one per pixel size in use
   std::map<Key, Entry, Less> texts;
   std::uint64_t frame = 0;
   std::uint64_t rasterisations = 0;
 
   ~Impl() {
-    for (auto& [size, face] : faces) TTF_CloseFont(face);
+    main.reset();
+    fallback.reset();
     TTF_Quit();
   }
 
-  TTF_Font* Face(int size) {
-    if (auto it = faces.find(size); it != faces.end()) return it->second;
-    TTF_Font* face = TTF_OpenFontIndex(source.file.string().c_str(), size, source.index);
-    if (!face) {
-      Log::Error("Cannot open font {} at {} px: {}", source.file.string(), size, TTF_GetError());
-      return nullptr;
+  // The face that draws this text: the main one unless it lacks a glyph the system font may
+  // have. The system font is opened on the first such text only, so a game whose texts the main
+  // face covers never pays for it.
+  Face& For(std::string_view utf8) {
+    if (!systemFallback || main->CoversAll(utf8)) return *main;
+    if (!fallbackTried) {
+      fallbackTried = true;
+      if (auto found = FindSystemFont()) {
+        auto face = std::make_unique<Face>();
+        face->source = std::move(*found);
+        if (face->At(16)) {
+          Log::Info("font: texts with characters {} lacks are drawn in {} ({})", main->source.file.string(),
+                    face->source.family, face->source.file.string());
+          fallback = std::move(face);
+        }
+      } else {
+        Log::Warning("No system font to draw what {} lacks: such characters show boxes.", main->source.file.string());
+      }
     }
-    faces.emplace(size, face);
-    return face;
+    return fallback ? *fallback : *main;
   }
 };
 
@@ -133,25 +202,26 @@ std::unique_ptr<Font> Font::Open(RenderBackend& backend, const FontOptions& opti
   }
   if (TTF_Init() != 0) throw RenderError(std::string("cannot start the font renderer: ") + TTF_GetError());
   auto impl = std::make_unique<Impl>();  // from here on its destructor pairs TTF_Init
-  impl->source = source;
+  impl->main = std::make_unique<Face>();
+  impl->main->source = source;
+  impl->systemFallback = options.systemFallback && !options.path.empty();
   impl->evictAfter = std::max(options.evictAfterFrames, 1);
   // Open once now so a bad file is reported at load, not at the first text.
   TTF_Font* probe = TTF_OpenFontIndex(source.file.string().c_str(), 16, source.index);
   if (!probe) throw RenderError("cannot open font " + source.file.string() + ": " + TTF_GetError());
-  impl->faces.emplace(16, probe);
+  impl->main->sizes.emplace(16, probe);
   if (!options.path.empty()) {
-    impl->source.coversCjk = TTF_GlyphIsProvided32(probe, ProbeCjk) != 0;
-    if (const char* family = TTF_FontFaceFamilyName(probe)) impl->source.family = family;
+    impl->main->source.coversCjk = TTF_GlyphIsProvided32(probe, ProbeCjk) != 0;
+    if (const char* family = TTF_FontFaceFamilyName(probe)) impl->main->source.family = family;
   }
   return std::unique_ptr<Font>(new Font(backend, std::move(impl)));
 }
 
-const Font::Location& Font::Source() const { return impl->source; }
+const Font::Location& Font::Source() const { return impl->main->source; }
 
-bool Font::Covers(char32_t codepoint) const {
-  TTF_Font* face = impl->Face(16);
-  return face && TTF_GlyphIsProvided32(face, static_cast<Uint32>(codepoint)) != 0;
-}
+bool Font::Covers(char32_t codepoint) const { return impl->main->Covers(codepoint); }
+
+bool Font::FallbackOpened() const { return impl->fallback != nullptr; }
 
 TextImage Font::Text(std::string_view utf8, int pixelSize) {
   if (utf8.empty()) return {};
@@ -161,7 +231,7 @@ TextImage Font::Text(std::string_view utf8, int pixelSize) {
     return it->second.image;
   }
   TextImage image;
-  if (TTF_Font* face = impl->Face(pixelSize)) {
+  if (TTF_Font* face = impl->For(utf8).At(pixelSize)) {
     const std::string text(utf8);  // SDL_ttf wants a terminated string
     Surface rendered(TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
     ++impl->rasterisations;
@@ -178,7 +248,7 @@ TextImage Font::Text(std::string_view utf8, int pixelSize) {
 
 PixelSize Font::Measure(std::string_view utf8, int pixelSize) {
   if (utf8.empty()) return {};
-  TTF_Font* face = impl->Face(std::clamp(pixelSize, 1, 512));
+  TTF_Font* face = impl->For(utf8).At(std::clamp(pixelSize, 1, 512));
   if (!face) return {};
   const std::string text(utf8);  // SDL_ttf wants a terminated string
   int w = 0, h = 0;
@@ -187,7 +257,7 @@ PixelSize Font::Measure(std::string_view utf8, int pixelSize) {
 }
 
 int Font::LineHeight(int pixelSize) {
-  TTF_Font* face = impl->Face(std::clamp(pixelSize, 1, 512));
+  TTF_Font* face = impl->main->At(std::clamp(pixelSize, 1, 512));
   return face ? TTF_FontLineSkip(face) : 0;
 }
 

@@ -14,6 +14,9 @@ namespace platform {
 struct FontOptions {
   std::filesystem::path path;  // empty: a system font covering Latin and CJK, found by fontconfig
   int faceIndex = 0;           // the face within a collection (.ttc) given by path
+  // With a path: a text holding a character that face lacks is drawn in the system font instead,
+  // which is opened only when such a text first comes.
+  bool systemFallback = false;
   int evictAfterFrames = 120;  // a text not drawn for this long gives its texture back
 };
 
@@ -45,7 +48,8 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const Location& Source() const;
-  bool Covers(char32_t codepoint) const;  // the typeface has a glyph for it
+  bool Covers(char32_t codepoint) const;  // the typeface has a glyph for it (the fallback aside)
+  bool FallbackOpened() const;            // a text needed the system font, which is now open
 
   // pixelSize: the em size in pixels (clamped to 1..512). Invalid UTF-8 shows replacement marks.
   TextImage Text(std::string_view utf8, int pixelSize);
@@ -59,6 +63,7 @@ class Font {
   std::uint64_t Rasterisations() const;  // texts rendered so far (each one a cache miss)
 
  private:
+  struct Face;
   struct Impl;
   Font(RenderBackend& backend, std::unique_ptr<Impl> impl);
 
