@@ -2,6 +2,8 @@
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/Range.h"
 
 #include <array>
 #include <memory>
@@ -38,10 +40,7 @@ class RemapTable {
   std::vector<std::pair<const Tracked*, Tracked*>> pairs;
 };
 
-// One designer field of a component: its name in the scene file and the member it fills.
-// A component lists its fields once, in `static auto Fields() { return std::tuple{...}; }`; the
-// scene loader, its error messages and template copying all read that one list.
-// Combine with |: `FieldUse::Required | FieldUse::NonEmpty`.
+// How the loader treats a designer field. Combine with |: `FieldUse::Required | FieldUse::NonEmpty`.
 enum class FieldUse : std::uint8_t {
   Optional = 0,
   Required = 1,
@@ -55,15 +54,6 @@ constexpr FieldUse operator|(FieldUse a, FieldUse b) {
 constexpr bool HasUse(FieldUse use, FieldUse flag) {
   return (static_cast<std::uint8_t>(use) & static_cast<std::uint8_t>(flag)) != 0;
 }
-
-template <typename C, typename M>
-struct Field {
-  std::string_view name;
-  M C::*member;
-  FieldUse use = FieldUse::Optional;
-};
-template <typename C, typename M>
-Field(std::string_view, M C::*, FieldUse = FieldUse::Optional) -> Field<C, M>;
 
 namespace detail {
 template <typename T>
@@ -87,6 +77,41 @@ template <typename T>
 struct IsHandle : std::false_type {};
 template <typename T>
 struct IsHandle<Handle<T>> : std::true_type {};
+
+// A number, a vector of them, or a list or optional of such: what a Range can bound.
+template <typename T>
+constexpr bool HoldsNumbers() {
+  if constexpr (std::is_arithmetic_v<T>)
+    return !std::is_same_v<T, bool>;
+  else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>)
+    return true;
+  else if constexpr (IsVector<T>::value || IsArray<T>::value || IsOptional<T>::value)
+    return HoldsNumbers<typename T::value_type>();
+  else
+    return false;
+}
+}  // namespace detail
+
+// One designer field of a component: its name in the scene file and the member it fills.
+// A component lists its fields once, in `static auto Fields() { return std::tuple{...}; }`; the
+// scene loader, its error messages and template copying all read that one list. A number field
+// may bound its values: `Field{"mass", &PhysicsBody::mass, Range::Positive(1e6)}`.
+template <typename C, typename M>
+struct Field {
+  std::string_view name;
+  M C::*member;
+  FieldUse use = FieldUse::Optional;
+  Range range;  // unbounded unless given
+
+  constexpr Field(std::string_view name, M C::*member, FieldUse use = FieldUse::Optional)
+      : name(name), member(member), use(use) {}
+  constexpr Field(std::string_view name, M C::*member, FieldUse use, Range range) requires(detail::HoldsNumbers<M>())
+      : name(name), member(member), use(use), range(range) {}
+  constexpr Field(std::string_view name, M C::*member, Range range) requires(detail::HoldsNumbers<M>())
+      : name(name), member(member), range(range) {}
+};
+
+namespace detail {
 
 // Points the references inside value (at any depth of records, lists and optionals) at the
 // copies of their targets.

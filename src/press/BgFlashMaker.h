@@ -37,9 +37,10 @@ class BgFlashMaker : public platform::Component {
 
   static auto Fields() {
     using platform::Field;
+    using platform::Range;
     return std::tuple{Field{"flashColor", &BgFlashMaker::flashColor},
-                      Field{"flashAppearTime", &BgFlashMaker::flashAppearTime},
-                      Field{"flashDisappearTime", &BgFlashMaker::flashDisappearTime}};
+                      Field{"flashAppearTime", &BgFlashMaker::flashAppearTime, Range::AtLeast(0)},
+                      Field{"flashDisappearTime", &BgFlashMaker::flashDisappearTime, Range::AtLeast(0)}};
   }
 
   // Finds the camera or sprite and reads its normal colour.

@@ -135,7 +135,15 @@ void PressPart::Release() {
 }
 
 void PressPart::Validate(platform::DataIssues& issues) const {
+  // The part presses ore with the box collider of its subtree and stops against its target's: an
+  // object without one (the camera, a picture) cannot be either.
+  const auto withoutCollider = [&](const char* field, const platform::SceneObject* object, const char* why) {
+    if (object && !object->GetComponentInChildren<platform::BoxCollider>())
+      issues.Add(field, fmt::format("\"{}\" carries no BoxCollider, in itself or below, so {}", object->Name(), why));
+  };
+  withoutCollider("part", part.Get(), "it cannot press anything");
   if (moveDirection == MoveDirection::None) return;
+  withoutCollider("moveTarget", moveTarget.Get(), "the part has nothing to stop against");
   if (!moveTarget.Get())
     issues.Add("moveTarget", fmt::format("a part that moves {} needs a target", platform::EnumName(moveDirection)));
   else if (moveTarget.Get() == part.Get())

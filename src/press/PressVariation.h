@@ -55,12 +55,14 @@ class PressVariation {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     return std::tuple{
         Field{"press", &PressVariation::press},
         Field{"pressUpgrades", &PressVariation::pressUpgrades, FieldUse::Required | FieldUse::NonEmpty},
-        Field{"pressPushYOffsetPercent", &PressVariation::pressPushYOffsetPercent},
-        Field{"pressCrushSlowDownSpeedMultiplier", &PressVariation::pressCrushSlowDownSpeedMultiplier},
-        Field{"minUpperPressDistFromLowerPart", &PressVariation::minUpperPressDistFromLowerPart},
+        Field{"pressPushYOffsetPercent", &PressVariation::pressPushYOffsetPercent, Range::Between(0, 1)},
+        Field{"pressCrushSlowDownSpeedMultiplier", &PressVariation::pressCrushSlowDownSpeedMultiplier,
+              Range::AtLeast(0)},
+        Field{"minUpperPressDistFromLowerPart", &PressVariation::minUpperPressDistFromLowerPart, Range::AtLeast(0)},
         Field{"minPressMoveTime", &PressVariation::minPressMoveTime, FieldUse::Required},
         Field{"pressMoveDownCurve", &PressVariation::pressMoveDownCurve, FieldUse::Required | FieldUse::NonEmpty},
         Field{"pressMoveUpCurve", &PressVariation::pressMoveUpCurve, FieldUse::Required | FieldUse::NonEmpty}};

@@ -12,6 +12,8 @@ namespace Game::Press {
 class ScaleSetting {
  public:
   static constexpr std::string_view TypeName = "ScaleSetting";
+  // The widest a press part may be scaled: it carries the press's colliders.
+  static constexpr float MaxXScale = 100;
 
   ScaleSetting() = default;
   ScaleSetting(platform::Vector2 pos, float xScale) : pos(pos), xScale(xScale) {}
@@ -22,7 +24,9 @@ class ScaleSetting {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
-    return std::tuple{Field{"pos", &ScaleSetting::pos}, Field{"xScale", &ScaleSetting::xScale, FieldUse::Required}};
+    using platform::Range;
+    return std::tuple{Field{"pos", &ScaleSetting::pos},
+                      Field{"xScale", &ScaleSetting::xScale, FieldUse::Required, Range::Between(0, MaxXScale)}};
   }
 
  private:

@@ -26,7 +26,8 @@ class Level {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
-    return std::tuple{Field{"levelNumber", &Level::levelNumber, FieldUse::Required},
+    using platform::Range;
+    return std::tuple{Field{"levelNumber", &Level::levelNumber, FieldUse::Required, Range::AtLeast(0)},
                       Field{"earnedMoneyToUnclock", &Level::earnedMoneyToUnclock, FieldUse::Required},
                       Field{"rewardedMoney", &Level::rewardedMoney, FieldUse::Required}};
   }

@@ -40,12 +40,13 @@ class LevelsSettings : public platform::SettingsAsset {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     using S = LevelsSettings;
     return std::tuple{Field{"maxLevel", &S::maxLevel},
-                      Field{"defaultMoneyToUnlock", &S::defaultMoneyToUnlock},
+                      Field{"defaultMoneyToUnlock", &S::defaultMoneyToUnlock, Range::AtLeast(0)},
                       Field{"deltaMoneyToUnlock", &S::deltaMoneyToUnlock},
                       Field{"moneyToUnlockDeltaType", &S::moneyToUnlockDeltaType},
-                      Field{"defaultRewardedMoney", &S::defaultRewardedMoney},
+                      Field{"defaultRewardedMoney", &S::defaultRewardedMoney, Range::AtLeast(0)},
                       Field{"deltaRewardedMoney", &S::deltaRewardedMoney},
                       Field{"rewardedMoneyDeltaType", &S::rewardedMoneyDeltaType},
                       Field{"levels", &S::levels, FieldUse::Required | FieldUse::NonEmpty}};

@@ -26,9 +26,10 @@ class Upgrade {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     return std::tuple{Field{"level", &Upgrade::level, FieldUse::Required},
                       Field{"priceOfLevelUp", &Upgrade::priceOfLevelUp, FieldUse::Required},
-                      Field{"value", &Upgrade::value, FieldUse::Required}};
+                      Field{"value", &Upgrade::value, FieldUse::Required, Range::AtLeast(0)}};
   }
 
  private:

@@ -245,6 +245,9 @@ void UpgradeListItem::Validate(platform::DataIssues& issues) const {
         return issues.Add("deltaPrice", fmt::format("the price of level {} is not a finite number", row.Level()));
       if (!std::isfinite(row.Value()))
         return issues.Add("deltaValue", fmt::format("the value of level {} is not a finite number", row.Level()));
+      // An upgrade never takes away: a shrinking value must stop at nothing.
+      if (row.Value() < 0)
+        return issues.Add("deltaValue", fmt::format("the value of level {} is negative, {}", row.Level(), row.Value()));
     }
     return;
   }

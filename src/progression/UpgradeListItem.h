@@ -100,18 +100,20 @@ class UpgradeListItem : public ListItem {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     return std::tuple_cat(
         ListItem::Fields(),
-        std::tuple{
-            Field{"overriveButtonOptions", &UpgradeListItem::overriveButtonOptions},
-            Field{"removeButtonOnMaxLevel", &UpgradeListItem::removeButtonOnMaxLevel},
-            Field{"upgrades", &UpgradeListItem::upgrades},
-            Field{"levelLockSettings", &UpgradeListItem::levelLockSettings},
-            Field{"useDeltaType", &UpgradeListItem::useDeltaType},
-            Field{"defaultUpgradeOpened", &UpgradeListItem::defaultUpgradeOpened},
-            Field{"defaultValue", &UpgradeListItem::defaultValue}, Field{"deltaValue", &UpgradeListItem::deltaValue},
-            Field{"defaultPrice", &UpgradeListItem::defaultPrice}, Field{"deltaPrice", &UpgradeListItem::deltaPrice},
-            Field{"maxLevel", &UpgradeListItem::maxLevel}, Field{"deltaType", &UpgradeListItem::deltaType}});
+        std::tuple{Field{"overriveButtonOptions", &UpgradeListItem::overriveButtonOptions},
+                   Field{"removeButtonOnMaxLevel", &UpgradeListItem::removeButtonOnMaxLevel},
+                   Field{"upgrades", &UpgradeListItem::upgrades},
+                   Field{"levelLockSettings", &UpgradeListItem::levelLockSettings},
+                   Field{"useDeltaType", &UpgradeListItem::useDeltaType},
+                   Field{"defaultUpgradeOpened", &UpgradeListItem::defaultUpgradeOpened},
+                   Field{"defaultValue", &UpgradeListItem::defaultValue, Range::AtLeast(0)},
+                   Field{"deltaValue", &UpgradeListItem::deltaValue},
+                   Field{"defaultPrice", &UpgradeListItem::defaultPrice},
+                   Field{"deltaPrice", &UpgradeListItem::deltaPrice}, Field{"maxLevel", &UpgradeListItem::maxLevel},
+                   Field{"deltaType", &UpgradeListItem::deltaType}});
   }
   // The table must be given one way (rows, or the generator), have rows, rising levels from 0 on,
   // and finite prices that are not negative.

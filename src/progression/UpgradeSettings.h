@@ -56,19 +56,22 @@ class UpgradeSettings : public Tab {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     return std::tuple_cat(
         Tab::Fields(),
-        std::tuple{
-            Field{"allUpgrades", &UpgradeSettings::allUpgrades, FieldUse::Required | FieldUse::NonEmpty},
-            Field{"defaultValue", &UpgradeSettings::defaultValue},
-            Field{"levelNextDefaultValue", &UpgradeSettings::levelNextDefaultValue},
-            Field{"multiplierNextDefaultValue", &UpgradeSettings::multiplierNextDefaultValue},
-            Field{"deltaValue", &UpgradeSettings::deltaValue}, Field{"defaultPrice", &UpgradeSettings::defaultPrice},
-            Field{"deltaPrice", &UpgradeSettings::deltaPrice}, Field{"maxLevel", &UpgradeSettings::maxLevel},
-            Field{"deltaType", &UpgradeSettings::deltaType}, Field{"piecesUpgrades", &UpgradeSettings::piecesUpgrades},
-            Field{"rarePieceUpgrades", &UpgradeSettings::rarePieceUpgrades},
-            Field{"maxOfflineDirationHours", &UpgradeSettings::maxOfflineDirationHours},
-            Field{"minOfflineEarnings", &UpgradeSettings::minOfflineEarnings}});
+        std::tuple{Field{"allUpgrades", &UpgradeSettings::allUpgrades, FieldUse::Required | FieldUse::NonEmpty},
+                   Field{"defaultValue", &UpgradeSettings::defaultValue, Range::AtLeast(0)},
+                   Field{"levelNextDefaultValue", &UpgradeSettings::levelNextDefaultValue, Range::AtLeast(0)},
+                   Field{"multiplierNextDefaultValue", &UpgradeSettings::multiplierNextDefaultValue, Range::AtLeast(0)},
+                   Field{"deltaValue", &UpgradeSettings::deltaValue},
+                   Field{"defaultPrice", &UpgradeSettings::defaultPrice, Range::AtLeast(0)},
+                   Field{"deltaPrice", &UpgradeSettings::deltaPrice, Range::AtLeast(0)},
+                   Field{"maxLevel", &UpgradeSettings::maxLevel, Range::AtLeast(0)},
+                   Field{"deltaType", &UpgradeSettings::deltaType},
+                   Field{"piecesUpgrades", &UpgradeSettings::piecesUpgrades},
+                   Field{"rarePieceUpgrades", &UpgradeSettings::rarePieceUpgrades},
+                   Field{"maxOfflineDirationHours", &UpgradeSettings::maxOfflineDirationHours},
+                   Field{"minOfflineEarnings", &UpgradeSettings::minOfflineEarnings, Range::AtLeast(0)}});
   }
   // One item per UpgradeType; the ore-type lists hold no game-wide upgrades, rare ore types are
   // listed only as rare and each has a storage index of its own.

@@ -23,7 +23,8 @@ class MaterialColorChanger final : public platform::Component {
   static auto Fields() {
     return std::tuple{
         platform::Field{"colorGradient", &MaterialColorChanger::colorGradient, platform::FieldUse::Required},
-        platform::Field{"colorChangeSpeed", &MaterialColorChanger::colorChangeSpeed, platform::FieldUse::Required}};
+        platform::Field{"colorChangeSpeed", &MaterialColorChanger::colorChangeSpeed, platform::FieldUse::Required,
+                        platform::Range::AtLeast(0)}};
   }
 
   void OnEnable() override;

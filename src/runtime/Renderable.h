@@ -31,7 +31,9 @@ class Renderable : public platform::Component {
   bool DisabledFromAnimator() const { return disabledFromAnimator; }
 
  protected:
-  static auto RenderableFields() { return std::tuple{platform::Field{"upperBound", &Renderable::upperBound}}; }
+  static auto RenderableFields() {
+    return std::tuple{platform::Field{"upperBound", &Renderable::upperBound, platform::Range::Between(0, 1)}};
+  }
 
   template <typename Visual>
   Visual* FindVisual(platform::Handle<Visual>& cache) const;

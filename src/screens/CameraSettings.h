@@ -30,8 +30,9 @@ class CameraSettings : public platform::SettingsAsset {
 
   static auto Fields() {
     using platform::Field;
-    return std::tuple{Field{"sensitivity", &CameraSettings::sensitivity},
-                      Field{"minSpeedSnapThreshold", &CameraSettings::minSpeedSnapThreshold},
+    using platform::Range;
+    return std::tuple{Field{"sensitivity", &CameraSettings::sensitivity, Range::AtLeast(0)},
+                      Field{"minSpeedSnapThreshold", &CameraSettings::minSpeedSnapThreshold, Range::AtLeast(0)},
                       Field{"speedDecreaseRate", &CameraSettings::speedDecreaseRate},
                       Field{"snapToScreenTime", &CameraSettings::snapToScreenTime},
                       Field{"snapToScreenCurve", &CameraSettings::snapToScreenCurve}};

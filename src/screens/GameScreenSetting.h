@@ -34,11 +34,12 @@ class GameScreenSetting {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     return std::tuple{Field{"gameScreen", &GameScreenSetting::gameScreen, FieldUse::Required},
                       Field{"inheritScreenHeight", &GameScreenSetting::inheritScreenHeight},
                       Field{"inheritScreenWidth", &GameScreenSetting::inheritScreenWidth},
-                      Field{"gameScreenHeight", &GameScreenSetting::gameScreenHeight},
-                      Field{"gameScreenWidth", &GameScreenSetting::gameScreenWidth},
+                      Field{"gameScreenHeight", &GameScreenSetting::gameScreenHeight, Range::AtLeast(0)},
+                      Field{"gameScreenWidth", &GameScreenSetting::gameScreenWidth, Range::AtLeast(0)},
                       Field{"isReachable", &GameScreenSetting::isReachable}};
   }
 

@@ -41,16 +41,17 @@ class Box : public platform::Component, public ISuspendable {
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     return std::tuple{Field{"moneyParticleSystem", &Box::moneyParticleSystem},
                       Field{"boxSprite", &Box::boxSprite, FieldUse::Required},
                       Field{"boxTube", &Box::boxTube},
                       Field{"lamp", &Box::lamp},
                       Field{"useForOre", &Box::useForOre},
-                      Field{"oreLevelsRange", &Box::oreLevelsRange},
-                      Field{"particlesRateRange", &Box::particlesRateRange},
+                      Field{"oreLevelsRange", &Box::oreLevelsRange, Range::AtLeast(0)},
+                      Field{"particlesRateRange", &Box::particlesRateRange, Range::AtLeast(0)},
                       Field{"upgradeSettings", &Box::upgradeSettings},
                       Field{"maxWaitTimeForParticleEmit", &Box::maxWaitTimeForParticleEmit},
-                      Field{"costPerParticle", &Box::costPerParticle},
+                      Field{"costPerParticle", &Box::costPerParticle, Range::AtLeast(0)},
                       Field{"delayTime", &Box::delayTime},
                       Field{"maxParticlesCount", &Box::maxParticlesCount}};
   }

@@ -65,27 +65,29 @@ class Conveyor : public Game::Pieces::PieceBelt,
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     using C = Conveyor;
-    return std::tuple{Field{"moneyPanel", &C::moneyPanel},
-                      Field{"dividerSprite", &C::dividerSprite, FieldUse::Sprite},
-                      Field{"mainCamera", &C::mainCamera},
-                      Field{"conveyorCollider", &C::conveyorCollider, FieldUse::Required},
-                      Field{"moneyManager", &C::moneyManager},
-                      Field{"gameScreensManager", &C::gameScreensManager},
-                      Field{"soundType", &C::soundType},
-                      Field{"box", &C::box},
-                      Field{"destructionZoneOffsetFromScreenEdge", &C::destructionZoneOffsetFromScreenEdge},
-                      Field{"distanceBetweenDividers", &C::distanceBetweenDividers},
-                      Field{"dividersOffsetFromTop", &C::dividersOffsetFromTop},
-                      Field{"leftOffset", &C::leftOffset},
-                      Field{"defaultSpeed", &C::defaultSpeed},
-                      Field{"maxSpeed", &C::maxSpeed},
-                      Field{"piecesAmountAfterWhichAccelerate", &C::piecesAmountAfterWhichAccelerate},
-                      Field{"accelerationSpeed", &C::accelerationSpeed},
-                      Field{"slowingDownSpeed", &C::slowingDownSpeed},
-                      Field{"isLast", &C::isLast},
-                      Field{"playSound", &C::playSound},
-                      Field{"upgradeSettings", &C::upgradeSettings}};
+    return std::tuple{
+        Field{"moneyPanel", &C::moneyPanel},
+        Field{"dividerSprite", &C::dividerSprite, FieldUse::Sprite},
+        Field{"mainCamera", &C::mainCamera},
+        Field{"conveyorCollider", &C::conveyorCollider, FieldUse::Required},
+        Field{"moneyManager", &C::moneyManager},
+        Field{"gameScreensManager", &C::gameScreensManager},
+        Field{"soundType", &C::soundType},
+        Field{"box", &C::box},
+        Field{"destructionZoneOffsetFromScreenEdge", &C::destructionZoneOffsetFromScreenEdge},
+        Field{"distanceBetweenDividers", &C::distanceBetweenDividers, Range::AtLeast(0)},
+        Field{"dividersOffsetFromTop", &C::dividersOffsetFromTop},
+        Field{"leftOffset", &C::leftOffset},
+        Field{"defaultSpeed", &C::defaultSpeed, Range::AtLeast(0)},
+        Field{"maxSpeed", &C::maxSpeed, Range::AtLeast(0)},
+        Field{"piecesAmountAfterWhichAccelerate", &C::piecesAmountAfterWhichAccelerate, Range::AtLeast(0)},
+        Field{"accelerationSpeed", &C::accelerationSpeed, Range::AtLeast(0)},
+        Field{"slowingDownSpeed", &C::slowingDownSpeed, Range::AtLeast(0)},
+        Field{"isLast", &C::isLast},
+        Field{"playSound", &C::playSound},
+        Field{"upgradeSettings", &C::upgradeSettings}};
   }
   // A top speed below the resting speed, or dividers without a positive spacing, are refused;
   // the last belt needs the screens manager for the width of the zone it spans.

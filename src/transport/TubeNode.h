@@ -47,12 +47,13 @@ class TubeNode : public platform::Component, public Game::ISuspendable, public G
   static auto Fields() {
     using platform::Field;
     using platform::FieldUse;
+    using platform::Range;
     using C = TubeNode;
     return std::tuple{Field{"nextNodes", &C::nextNodes},
                       Field{"gauge", &C::gauge},
                       Field{"tubeSettings", &C::tubeSettings, FieldUse::Required},
                       Field{"soundType", &C::soundType},
-                      Field{"allowedPieceTypeIDs", &C::allowedPieceTypeIDs},
+                      Field{"allowedPieceTypeIDs", &C::allowedPieceTypeIDs, Range::AtLeast(0)},
                       Field{"isRestrictedByType", &C::isRestrictedByType}};
   }
   // A node may not lead to itself: a piece would circle in one frame forever.

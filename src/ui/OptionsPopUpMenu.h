@@ -30,10 +30,12 @@ class OptionsPopUpMenu final : public platform::Component {
   static constexpr std::string_view TypeName = "OptionsPopUpMenu";
   static auto Fields() {
     using platform::Field;
+    using platform::Range;
     using C = OptionsPopUpMenu;
-    return std::tuple{Field{"buttonClickTriggerName", &C::buttonClickTriggerName},
-                      Field{"elementsPadding", &C::elementsPadding}, Field{"animationTimeOn", &C::animationTimeOn},
-                      Field{"animationTimeOff", &C::animationTimeOff}, Field{"animationType", &C::animationType}};
+    return std::tuple{
+        Field{"buttonClickTriggerName", &C::buttonClickTriggerName}, Field{"elementsPadding", &C::elementsPadding},
+        Field{"animationTimeOn", &C::animationTimeOn, Range::AtLeast(0)},
+        Field{"animationTimeOff", &C::animationTimeOff, Range::AtLeast(0)}, Field{"animationType", &C::animationType}};
   }
 
   // Folds the menu if it is unfolded; nothing otherwise.

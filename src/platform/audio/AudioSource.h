@@ -26,8 +26,8 @@ class AudioSource : public Component {
 
   static auto Fields() {
     return std::tuple{Field{"clip", &AudioSource::clipName, FieldUse::AudioClip},
-                      Field{"volume", &AudioSource::volume},
-                      Field{"pitch", &AudioSource::pitch},
+                      Field{"volume", &AudioSource::volume, Range::Between(0, 1)},
+                      Field{"pitch", &AudioSource::pitch, Range::Between(MinPitch, MaxPitch)},
                       Field{"loop", &AudioSource::loop},
                       Field{"spatial", &AudioSource::spatial},
                       Field{"maxDistance", &AudioSource::maxDistance},

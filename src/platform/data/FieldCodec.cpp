@@ -32,6 +32,19 @@ bool ReadNumbers(const Json& value, std::span<float> out) {
   return true;
 }
 
+// Reports each number of the list too large for a float, which would turn into infinity; true
+// when there is none.
+bool FitFloats(FieldReader& reader, const Json& list) {
+  bool fit = true;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (std::abs(list[i].get<double>()) <= static_cast<double>(FLT_MAX)) continue;
+    auto scope = reader.Enter(i);
+    reader.Error(fmt::format("{} is out of range", FieldReader::Describe(list[i])));
+    fit = false;
+  }
+  return fit;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -123,18 +136,21 @@ std::string WrongTargetMessage(const Json& reference, std::string_view expectedT
 void ValueCodec<Vector2>::Read(FieldReader& reader, const Json& value, Vector2& out) {
   float v[2];
   if (!ReadNumbers(value, v)) return reader.Error(FieldReader::Expected("[x, y]", value));
+  if (!FitFloats(reader, value)) return;
   out = {v[0], v[1]};
 }
 
 void ValueCodec<Vector3>::Read(FieldReader& reader, const Json& value, Vector3& out) {
   float v[3];
   if (!ReadNumbers(value, v)) return reader.Error(FieldReader::Expected("[x, y, z]", value));
+  if (!FitFloats(reader, value)) return;
   out = {v[0], v[1], v[2]};
 }
 
 void ValueCodec<Quaternion>::Read(FieldReader& reader, const Json& value, Quaternion& out) {
   float v[3];
   if (!ReadNumbers(value, v)) return reader.Error(FieldReader::Expected("Euler angles [x, y, z] in degrees", value));
+  if (!FitFloats(reader, value)) return;
   out = Quaternion::Euler({v[0], v[1], v[2]});
 }
 
@@ -154,6 +170,10 @@ void ValueCodec<AnimationCurve>::Read(FieldReader& reader, const Json& value, An
     float k[4];
     if (!ReadNumbers(value[i], k)) {
       reader.Error(FieldReader::Expected("a key [t, value, inTangent, outTangent]", value[i]));
+      ok = false;
+      continue;
+    }
+    if (!FitFloats(reader, value[i])) {
       ok = false;
       continue;
     }

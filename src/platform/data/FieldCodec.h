@@ -26,8 +26,11 @@
 //     return std::tuple{Field{"defaultSpeed", &Conveyor::defaultSpeed},             // optional
 //                       Field{"box", &Conveyor::box, FieldUse::Required},
 //                       Field{"upgrades", &Conveyor::rows, FieldUse::Required | FieldUse::NonEmpty},
-//                       Field{"dividerSprite", &Conveyor::dividerSprite, FieldUse::Sprite}};
+//                       Field{"dividerSprite", &Conveyor::dividerSprite, FieldUse::Sprite},
+//                       Field{"maxSpeed", &Conveyor::maxSpeed, Range::AtLeast(0)}};
 //   }
+// A Range bounds each number of a number field (of a vector, list or optional, each one); a
+// value outside is reported at its own pointer: "size/0: must be positive, got 0".
 // The default of an optional field is its member's initialiser. A derived type adds to its
 // base's table: `std::tuple_cat(Base::Fields(), std::tuple{Field{...}})`. Rules beyond the
 // table go in `void Validate(DataIssues&) const` (see DataIssues.h).
@@ -37,6 +40,7 @@
 #include "platform/Gradient.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Range.h"
 #include "platform/SceneObject.h"
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
@@ -274,6 +278,29 @@ void ReadOwned(FieldReader& reader, const Json& value, std::unique_ptr<T>& out) 
   }
 }
 
+// Reports each number of value that lies outside range, at its own pointer.
+template <typename T>
+void CheckRange(FieldReader& reader, const T& value, const Range& range) {
+  [[maybe_unused]] const auto element = [&](std::size_t i, const auto& inner) {
+    auto scope = reader.Enter(i);
+    CheckRange(reader, inner, range);
+  };
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (!range.Holds(static_cast<double>(value))) reader.Error(fmt::format("{}, got {}", range.Requirement(), value));
+  } else if constexpr (std::is_same_v<T, Vector2>) {
+    element(0, value.x);
+    element(1, value.y);
+  } else if constexpr (std::is_same_v<T, Vector3>) {
+    element(0, value.x);
+    element(1, value.y);
+    element(2, value.z);
+  } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
+    for (std::size_t i = 0; i < value.size(); ++i) element(i, value[i]);
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) CheckRange(reader, *value, range);
+  }
+}
+
 // A clip field names one clip, or a list of them.
 inline void CheckAudioClips(FieldReader& reader, const Json& value) {
   if (value.is_string()) {
@@ -301,7 +328,11 @@ bool ReadFieldIfNamed(FieldReader& reader, std::string_view key, const Json& val
     reader.Error("must not be empty");
     return true;
   }
+  const std::size_t errorsBefore = reader.ErrorCount();
   ReadValue(reader, value, target.*(field.member));
+  if constexpr (HoldsNumbers<M>())
+    if (!field.range.IsUnbounded() && reader.ErrorCount() == errorsBefore)
+      CheckRange(reader, target.*(field.member), field.range);
   if (HasUse(field.use, FieldUse::Sprite) && value.is_string()) reader.CheckSprite(value.get_ref<const std::string&>());
   if (HasUse(field.use, FieldUse::AudioClip)) CheckAudioClips(reader, value);
   return true;

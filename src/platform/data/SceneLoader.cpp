@@ -19,6 +19,9 @@ namespace platform {
 namespace {
 
 const std::vector<std::string_view> kFileKeys{"objects", "templates"};
+// Nothing in a world a few units across is scaled a thousandfold; far past that, the colliders
+// it carries would overflow the physics.
+constexpr Range kScaleLimits = Range::Between(-1000, 1000);
 const std::vector<std::string_view> kObjectKeys{"name",     "tag",   "layer",      "active",  "position",
                                                 "rotation", "scale", "components", "children"};
 
@@ -188,6 +191,7 @@ void SceneLoader::ReadObject(FieldReader& reader, const Json& node, SceneObject&
     } else if (key == "scale") {
       Vector3 scale = Vector3::One();
       ReadValue(reader, value, scale);
+      detail::CheckRange(reader, scale, kScaleLimits);
       object.GetTransform().SetLocalScale(scale);
     } else if (key == "components") {
       ReadComponents(reader, value, object);

@@ -23,7 +23,8 @@ class BoxCollider : public Collider {
   Vector3 BoundsExtents() const;
 
   static auto Fields() {
-    return std::tuple{Field{"size", &BoxCollider::size}, Field{"center", &BoxCollider::center},
+    return std::tuple{Field{"size", &BoxCollider::size, Range::Positive(MaxExtent)},
+                      Field{"center", &BoxCollider::center, Range::Between(-MaxExtent, MaxExtent)},
                       Field{"isTrigger", &BoxCollider::isTrigger}, Field{"material", &BoxCollider::material}};
   }
 

@@ -24,6 +24,16 @@ float HalfSize(float value) { return std::isfinite(value) ? std::max(std::abs(va
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 // Negative friction or bounciness would poison the solver; they count as none.
 float Surface(float value) { return value >= 0 && std::isfinite(value) ? value : 0.0f; }
+
+// Past this, in world units, the physics library's squared lengths overflow a float and its
+// contact code aborts (from about 1e19). The designer's sizes stay far below; only scales
+// multiplied in by code can reach it, and a shape is then held at it.
+constexpr float MaxShapeExtent = 1e6f;
+
+bool Fits(Vector2 v) { return std::abs(v.x) <= MaxShapeExtent && std::abs(v.y) <= MaxShapeExtent; }
+Vector2 Held(Vector2 v) {
+  return {std::clamp(v.x, -MaxShapeExtent, MaxShapeExtent), std::clamp(v.y, -MaxShapeExtent, MaxShapeExtent)};
+}
 }  // namespace
 
 void Collider::SetTrigger(bool value) {
@@ -102,8 +112,37 @@ void Collider::WarnOfMaterial() {
                Object().Name(), material.friction, material.bounciness);
 }
 
+bool Collider::HoldToMaxExtent(Shape& shape) {
+  bool fits = Fits(shape.center) && Fits(shape.halfSize);
+  for (int i = 0; i < shape.pointCount; ++i) fits = fits && Fits(shape.points[static_cast<std::size_t>(i)]);
+  if (fits) return false;
+  // Clamped corners may no longer make an outline: the box around them stands in.
+  if (shape.pointCount > 0) {
+    Vector2 lo{MaxShapeExtent, MaxShapeExtent};
+    Vector2 hi{-MaxShapeExtent, -MaxShapeExtent};
+    for (int i = 0; i < shape.pointCount; ++i) {
+      const Vector2 p = Held(shape.points[static_cast<std::size_t>(i)]);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    shape.center = (lo + hi) * 0.5f;
+    shape.halfSize = (hi - lo) * 0.5f;
+    shape.pointCount = 0;
+  }
+  shape.center = Held(shape.center);
+  shape.halfSize = Held(shape.halfSize);
+  return true;
+}
+
 void Collider::CreateFixture(b2Body& body, const BodyLink& link) {
-  const Shape local = LocalShape(link.scale);
+  Shape local = LocalShape(link.scale);
+  if (HoldToMaxExtent(local) && !warnedExtent) {
+    warnedExtent = true;
+    Log::Warning(
+        "Collider on \"{}\": scaled by {} x {}, it is larger than the physics can take; it is held at {} "
+        "world units from its centre.",
+        Object().Name(), link.scale.x, link.scale.y, MaxShapeExtent);
+  }
   b2PolygonShape shape;
   if (local.pointCount >= 3 && local.pointCount <= MaxShapePoints) {
     std::array<b2Vec2, MaxShapePoints> points;

@@ -22,6 +22,9 @@ class Collider : public Component {
  public:
   // The most corners a convex shape may have (the physics library's limit).
   static constexpr int MaxShapePoints = 8;
+  // The most a designer's collider may measure along an axis, or lie from its object, in world
+  // units: far beyond any sensible shape in a world a few units across.
+  static constexpr float MaxExtent = 1000;
 
   bool IsTrigger() const { return isTrigger; }
   void SetTrigger(bool value);
@@ -63,12 +66,16 @@ class Collider : public Component {
   void Refilter(const BodyLink& link);
   void Join(PhysicsBody& body);  // moves from its own static body onto body
   void WarnOfMaterial();
+  // Brings a shape that a scale has blown past what the physics can take back within it; true
+  // when it had to.
+  static bool HoldToMaxExtent(Shape& shape);
 
   PhysicsWorld* world = nullptr;
   PhysicsBody* host = nullptr;
   b2Fixture* fixture = nullptr;
   BodyLink own;  // the static body when no PhysicsBody carries it
   bool warnedMaterial = false;
+  bool warnedExtent = false;
 };
 
 }  // namespace platform

@@ -23,6 +23,9 @@ class PhysicsWorld;
 class PhysicsBody : public Component {
  public:
   static constexpr std::string_view TypeName = "PhysicsBody";
+  // Designer limits: a piece weighs about 1; far past these the solver's numbers lose all sense.
+  static constexpr float MaxMass = 1e6f;
+  static constexpr float MaxGravityScale = 1000;
 
   BodyType GetBodyType() const { return bodyType; }
   void SetBodyType(BodyType value);
@@ -67,12 +70,13 @@ class PhysicsBody : public Component {
   void MoveRotation(Quaternion target);
 
   static auto Fields() {
-    return std::tuple{Field{"bodyType", &PhysicsBody::bodyType},
-                      Field{"mass", &PhysicsBody::mass},
-                      Field{"gravityScale", &PhysicsBody::gravityScale},
-                      Field{"linearDamping", &PhysicsBody::linearDamping},
-                      Field{"angularDamping", &PhysicsBody::angularDamping},
-                      Field{"collisionDetection", &PhysicsBody::collisionDetection}};
+    return std::tuple{
+        Field{"bodyType", &PhysicsBody::bodyType},
+        Field{"mass", &PhysicsBody::mass, Range::Positive(MaxMass)},
+        Field{"gravityScale", &PhysicsBody::gravityScale, Range::Between(-MaxGravityScale, MaxGravityScale)},
+        Field{"linearDamping", &PhysicsBody::linearDamping, Range::AtLeast(0)},
+        Field{"angularDamping", &PhysicsBody::angularDamping, Range::AtLeast(0)},
+        Field{"collisionDetection", &PhysicsBody::collisionDetection}};
   }
 
   void OnEnable() override;

@@ -34,8 +34,9 @@ class PolygonCollider : public Collider {
   Vector3 BoundsExtents() const;
 
   static auto Fields() {
-    return std::tuple{Field{"points", &PolygonCollider::points, FieldUse::Required},
-                      Field{"isTrigger", &PolygonCollider::isTrigger}, Field{"material", &PolygonCollider::material}};
+    return std::tuple{
+        Field{"points", &PolygonCollider::points, FieldUse::Required, Range::Between(-MaxExtent, MaxExtent)},
+        Field{"isTrigger", &PolygonCollider::isTrigger}, Field{"material", &PolygonCollider::material}};
   }
   void Validate(DataIssues& issues) const;
 

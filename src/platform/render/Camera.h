@@ -24,7 +24,7 @@ class Camera : public Component {
  public:
   static constexpr std::string_view TypeName = "Camera";
   static auto Fields() {
-    return std::tuple{Field{"orthographicSize", &Camera::orthographicSize},
+    return std::tuple{Field{"orthographicSize", &Camera::orthographicSize, Range::Positive()},
                       Field{"backgroundColor", &Camera::backgroundColor}, Field{"depth", &Camera::depth}};
   }
 

@@ -15,7 +15,8 @@ struct ParticleBurst {
   float time = 0;
   int count = 1;
   static auto Fields() {
-    return std::tuple{Field{"time", &ParticleBurst::time}, Field{"count", &ParticleBurst::count}};
+    return std::tuple{Field{"time", &ParticleBurst::time, Range::AtLeast(0)},
+                      Field{"count", &ParticleBurst::count, Range::AtLeast(0)}};
   }
   friend bool operator==(const ParticleBurst&, const ParticleBurst&) = default;
 };
@@ -29,18 +30,22 @@ struct ParticleBurst {
 class ParticleEmitter : public Drawable {
  public:
   static constexpr std::string_view TypeName = "ParticleEmitter";
+  // The largest pool a designer may ask for: the pool is allocated whole.
+  static constexpr int MaxParticles = 100000;
   static auto Fields() {
     using E = ParticleEmitter;
     return std::tuple_cat(
         DrawableFields(),
-        std::tuple{
-            Field{"maxParticles", &E::maxParticles}, Field{"looping", &E::looping}, Field{"duration", &E::duration},
-            Field{"playOnAwake", &E::playOnAwake}, Field{"rateOverTime", &E::rateOverTime}, Field{"bursts", &E::bursts},
-            Field{"startLifetime", &E::startLifetime}, Field{"startSpeed", &E::startSpeed},
-            Field{"startSize", &E::startSize}, Field{"startColor", &E::startColor}, Field{"direction", &E::direction},
-            Field{"spread", &E::spread}, Field{"shapeRadius", &E::shapeRadius}, Field{"shapeWidth", &E::shapeWidth},
-            Field{"gravity", &E::gravity}, Field{"colorOverLifetime", &E::colorOverLifetime},
-            Field{"sprite", &E::sprite, FieldUse::Sprite}, Field{"worldSpace", &E::worldSpace}});
+        std::tuple{Field{"maxParticles", &E::maxParticles, Range::Between(0, MaxParticles)},
+                   Field{"looping", &E::looping}, Field{"duration", &E::duration, Range::Positive()},
+                   Field{"playOnAwake", &E::playOnAwake}, Field{"rateOverTime", &E::rateOverTime, Range::AtLeast(0)},
+                   Field{"bursts", &E::bursts}, Field{"startLifetime", &E::startLifetime, Range::Positive()},
+                   Field{"startSpeed", &E::startSpeed}, Field{"startSize", &E::startSize, Range::AtLeast(0)},
+                   Field{"startColor", &E::startColor}, Field{"direction", &E::direction}, Field{"spread", &E::spread},
+                   Field{"shapeRadius", &E::shapeRadius, Range::AtLeast(0)},
+                   Field{"shapeWidth", &E::shapeWidth, Range::AtLeast(0)}, Field{"gravity", &E::gravity},
+                   Field{"colorOverLifetime", &E::colorOverLifetime}, Field{"sprite", &E::sprite, FieldUse::Sprite},
+                   Field{"worldSpace", &E::worldSpace}});
   }
 
   void Play();   // from the start of a cycle

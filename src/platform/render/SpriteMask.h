@@ -21,12 +21,10 @@ class SpriteMask : public Component {
  public:
   static constexpr std::string_view TypeName = "SpriteMask";
   static auto Fields() {
-    return std::tuple{Field{"size", &SpriteMask::size},
-                      Field{"customRange", &SpriteMask::customRange},
-                      Field{"frontSortingLayer", &SpriteMask::frontSortingLayer},
-                      Field{"frontOrder", &SpriteMask::frontOrder},
-                      Field{"backSortingLayer", &SpriteMask::backSortingLayer},
-                      Field{"backOrder", &SpriteMask::backOrder}};
+    return std::tuple{
+        Field{"size", &SpriteMask::size, platform::Range::AtLeast(0)}, Field{"customRange", &SpriteMask::customRange},
+        Field{"frontSortingLayer", &SpriteMask::frontSortingLayer},    Field{"frontOrder", &SpriteMask::frontOrder},
+        Field{"backSortingLayer", &SpriteMask::backSortingLayer},      Field{"backOrder", &SpriteMask::backOrder}};
   }
 
   Vector2 Size() const { return size; }

@@ -15,10 +15,11 @@ class SpriteRenderer : public Drawable {
  public:
   static constexpr std::string_view TypeName = "SpriteRenderer";
   static auto Fields() {
-    return std::tuple_cat(DrawableFields(),
-                          std::tuple{Field{"sprite", &SpriteRenderer::sprite, FieldUse::Sprite},
-                                     Field{"size", &SpriteRenderer::size}, Field{"color", &SpriteRenderer::color},
-                                     Field{"flipX", &SpriteRenderer::flipX}, Field{"flipY", &SpriteRenderer::flipY}});
+    return std::tuple_cat(
+        DrawableFields(),
+        std::tuple{Field{"sprite", &SpriteRenderer::sprite, FieldUse::Sprite},
+                   Field{"size", &SpriteRenderer::size, Range::AtLeast(0)}, Field{"color", &SpriteRenderer::color},
+                   Field{"flipX", &SpriteRenderer::flipX}, Field{"flipY", &SpriteRenderer::flipY}});
   }
 
   const std::string& SpriteName() const { return sprite; }

@@ -18,9 +18,10 @@ class WorldText : public Drawable {
  public:
   static constexpr std::string_view TypeName = "WorldText";
   static auto Fields() {
-    return std::tuple_cat(DrawableFields(),
-                          std::tuple{Field{"text", &WorldText::text}, Field{"fontSize", &WorldText::fontSize},
-                                     Field{"color", &WorldText::color}, Field{"alignment", &WorldText::alignment}});
+    return std::tuple_cat(
+        DrawableFields(),
+        std::tuple{Field{"text", &WorldText::text}, Field{"fontSize", &WorldText::fontSize, Range::Positive()},
+                   Field{"color", &WorldText::color}, Field{"alignment", &WorldText::alignment}});
   }
 
   const std::string& Text() const { return text; }

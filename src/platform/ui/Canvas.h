@@ -24,7 +24,7 @@ class Canvas final : public Component {
   static constexpr std::string_view TypeName = "Canvas";
   static auto Fields() {
     return std::tuple{Field{"sortOrder", &Canvas::sortOrder},
-                      Field{"referencePixelsPerUnit", &Canvas::referencePixelsPerUnit}};
+                      Field{"referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, Range::Positive()}};
   }
 
   int SortOrder() const { return sortOrder; }

@@ -15,7 +15,8 @@ class CanvasGroup final : public Component {
  public:
   static constexpr std::string_view TypeName = "CanvasGroup";
   static auto Fields() {
-    return std::tuple{Field{"alpha", &CanvasGroup::alpha}, Field{"interactable", &CanvasGroup::interactable},
+    return std::tuple{Field{"alpha", &CanvasGroup::alpha, Range::Between(0, 1)},
+                      Field{"interactable", &CanvasGroup::interactable},
                       Field{"blocksRaycasts", &CanvasGroup::blocksRaycasts}};
   }
 

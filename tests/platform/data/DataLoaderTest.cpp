@@ -130,14 +130,33 @@ class Belt : public Component {
   ShopSettings* shop = nullptr;
   Row row;
   std::array<int, 2> pair{};
+  float width = 1;
+  Vector2 span;
+  std::vector<float> weights;
+  std::optional<int> lanes;
   static auto Fields() {
-    return std::tuple{
-        Field{"speed", &Belt::speed}, Field{"count", &Belt::count},       Field{"on", &Belt::on},
-        Field{"label", &Belt::label}, Field{"size", &Belt::size},         Field{"offset", &Belt::offset},
-        Field{"turn", &Belt::turn},   Field{"color", &Belt::color},       Field{"fruit", &Belt::fruit},
-        Field{"curve", &Belt::curve}, Field{"gradient", &Belt::gradient}, Field{"box", &Belt::box, FieldUse::Required},
-        Field{"next", &Belt::next},   Field{"stops", &Belt::stops},       Field{"limit", &Belt::limit},
-        Field{"shop", &Belt::shop},   Field{"row", &Belt::row},           Field{"pair", &Belt::pair}};
+    return std::tuple{Field{"speed", &Belt::speed},
+                      Field{"count", &Belt::count},
+                      Field{"on", &Belt::on},
+                      Field{"label", &Belt::label},
+                      Field{"size", &Belt::size},
+                      Field{"offset", &Belt::offset},
+                      Field{"turn", &Belt::turn},
+                      Field{"color", &Belt::color},
+                      Field{"fruit", &Belt::fruit},
+                      Field{"curve", &Belt::curve},
+                      Field{"gradient", &Belt::gradient},
+                      Field{"box", &Belt::box, FieldUse::Required},
+                      Field{"next", &Belt::next},
+                      Field{"stops", &Belt::stops},
+                      Field{"limit", &Belt::limit},
+                      Field{"shop", &Belt::shop},
+                      Field{"row", &Belt::row},
+                      Field{"pair", &Belt::pair},
+                      Field{"width", &Belt::width, Range::Positive(10)},
+                      Field{"span", &Belt::span, Range::Between(-1, 1)},
+                      Field{"weights", &Belt::weights, Range::AtLeast(0)},
+                      Field{"lanes", &Belt::lanes, Range::AtMost(4)}};
   }
   void Awake() override {
     // Every reference is set before anything wakes, the forward ones included.
@@ -264,6 +283,22 @@ const BrokenCase kBroken[] = {
      "assets/scene.json: /objects/0/components/0/count: expected an integer, got 2.5"},
     {"integer out of range", "scene.json", BeltWith(R"("count": 3000000000)"),
      "assets/scene.json: /objects/0/components/0/count: 3000000000 is out of range (-2147483648 to 2147483647)"},
+    {"number outside its range", "scene.json", BeltWith(R"("width": 0)"),
+     "assets/scene.json: /objects/0/components/0/width: must be positive and at most 10, got 0"},
+    {"number above its range", "scene.json", BeltWith(R"("width": 10.5)"),
+     "assets/scene.json: /objects/0/components/0/width: must be positive and at most 10, got 10.5"},
+    {"vector component outside its range", "scene.json", BeltWith(R"("span": [0.5, -2])"),
+     "assets/scene.json: /objects/0/components/0/span/1: must be between -1 and 1, got -2"},
+    {"list element outside its range", "scene.json", BeltWith(R"("weights": [1, 0, -0.5])"),
+     "assets/scene.json: /objects/0/components/0/weights/2: must be at least 0, got -0.5"},
+    {"optional integer outside its range", "scene.json", BeltWith(R"("lanes": 5)"),
+     "assets/scene.json: /objects/0/components/0/lanes: must be at most 4, got 5"},
+    {"number too large for a float", "scene.json", BeltWith(R"("speed": 1e39)"),
+     "assets/scene.json: /objects/0/components/0/speed: 1e+39 is out of range"},
+    {"vector component too large for a float", "scene.json", BeltWith(R"("offset": [0, -1e39, 0])"),
+     "assets/scene.json: /objects/0/components/0/offset/1: -1e+39 is out of range"},
+    {"object scale beyond reason", "scene.json", R"({"objects": [{"name": "A", "scale": [1, 1e20, 1]}]})",
+     "assets/scene.json: /objects/0/scale/1: must be between -1000 and 1000, got 1e+20"},
     {"bool expected", "scene.json", BeltWith(R"("on": 1)"),
      "assets/scene.json: /objects/0/components/0/on: expected true or false, got 1"},
     {"text expected", "scene.json", BeltWith(R"("label": ["a"])"),

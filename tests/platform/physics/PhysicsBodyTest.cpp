@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PolygonCollider.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,28 @@ TEST(PhysicsBody, BadValuesAreRefusedWithAWarningAndTheBodyGoesOn) {
   world.RunFor(2);
   EXPECT_NEAR(box.GetTransform().Position().x, 2, 1e-3f);
   EXPECT_NEAR(box.GetTransform().Position().y, 1.0f, 0.02f) << "a sound transform is taken again";
+}
+
+// A scale multiplied in by code can blow a shape past what the physics library can compute
+// with (it used to abort the process in its contact code); the shape is held within it instead.
+TEST(PhysicsBody, AShapeScaledBeyondThePhysicsIsHeldWithAWarningAndNeverAborts) {
+  for (const bool polygon : {false, true}) {
+    SCOPED_TRACE(polygon ? "polygon" : "box");
+    LogCapture log;
+    TestWorld world;
+    Engine& engine = world.Engine();
+    SceneObject& floor = engine.CreateObject("Huge Floor");
+    floor.GetTransform().SetLocalScale({1e20f, 1, 1});
+    if (polygon)
+      floor.AddComponent<PolygonCollider>().SetPoints({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    else
+      floor.AddComponent<BoxCollider>();
+    SceneObject& box = DynamicBox(engine, {0, 4, 0});
+    BodyOf(box).SetVelocity({0, -30, 0});
+    world.RunFor(2);
+    EXPECT_EQ(log.Count("larger than the physics can take"), 1) << "said once";
+    EXPECT_NEAR(box.GetTransform().Position().y, 1.0f, 0.05f) << "it lands on the floor as held";
+  }
 }
 
 // Same scene, same steps: the same poses to the bit.
