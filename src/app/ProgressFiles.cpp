@@ -150,7 +150,7 @@ std::string ProgressFiles::CheckCopy(const fs::path& copy) const {
 
 int ProgressFiles::NewestGoodBackup() const {
   // Checked on a copy, so that looking never changes a backup.
-  const fs::path scratch = folder / "progress-backup-check.sqlite3";
+  const fs::path scratch = folder / "progress-checking.sqlite3";
   for (int n = 1; n <= ProgressBackups::Generations; ++n) {
     const fs::path backup = ProgressBackups::File(folder, n);
     std::error_code ec;

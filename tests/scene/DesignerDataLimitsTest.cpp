@@ -27,8 +27,7 @@ const fs::path kAssets = fs::path(OREWORKS_SOURCE_DIR) / "assets";
 // A copy of the game's assets with the value at pointer of one file replaced by valueJson.
 class MutatedAssets {
  public:
-  MutatedAssets(const std::string& file, const std::string& pointer, const std::string& valueJson)
-      : folder("limits") {
+  MutatedAssets(const std::string& file, const std::string& pointer, const std::string& valueJson) : folder("limits") {
     fs::copy(kAssets, folder.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string text = testing_support::ReadFile(folder.Path() / file);
     platform::Json document = platform::Json::parse(text, nullptr, true, true);
@@ -63,7 +62,7 @@ struct LimitCase {
   const char* file;
   const char* pointer;  // what is replaced
   const char* value;
-  const char* at;  // the pointer of the problem, at or below what was replaced
+  const char* at;       // the pointer of the problem, at or below what was replaced
   const char* message;  // the start of the line's message
 };
 
