@@ -78,7 +78,12 @@ Snapshot Read(const fs::path& file) {
   std::string check;
   each("PRAGMA integrity_check", [&](sqlite3_stmt* s) { check += text(s, 0) + ";"; });
   if (snapshot.problem.empty() && check != "ok;") snapshot.problem = "integrity_check: " + check;
-  if (snapshot.problem.empty()) {
+  // A kill between the file's creation and its first table leaves an empty database, which the
+  // game takes for a new store.
+  int tables = 0;
+  if (snapshot.problem.empty())
+    each("SELECT count(*) FROM sqlite_schema", [&](sqlite3_stmt* s) { tables = sqlite3_column_int(s, 0); });
+  if (snapshot.problem.empty() && tables > 0) {
     each("SELECT key, value FROM kv", [&](sqlite3_stmt* s) {
       const std::string key = text(s, 0);
       switch (sqlite3_column_type(s, 1)) {
