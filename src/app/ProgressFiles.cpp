@@ -205,8 +205,11 @@ bool ProgressFiles::RestoreBackup(int n) const {
       fs::rename(store, aside, ec);
       // The log may hold the newest commits of the file set aside: it goes with it.
       std::error_code walError;
-      if (!ec && fs::exists(store.native() + "-wal", walError))
+      if (!ec && fs::exists(store.native() + "-wal", walError)) {
         fs::rename(store.native() + "-wal", aside.native() + "-wal", ec);
+        // Without its log the file set aside would be older than it is: it goes back.
+        if (ec) fs::rename(aside, store, walError);
+      }
       if (ec) {
         RemoveStoreFiles(candidate);
         Log::Error("--restore-backup: cannot move {} aside: {}; nothing was changed", store, ec.message());
