@@ -37,14 +37,19 @@ void RemoveStoreFiles(const fs::path& file) {
   for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(fs::path(file.native() + suffix), ec);
 }
 
+// A moment in UTC, in strftime's form.
+std::string Utc(std::time_t time, const char* form) {
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[40];
+  std::strftime(text, sizeof text, form, &utc);
+  return text;
+}
+
 std::string ModifiedAt(const fs::path& file) {
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0) return "at an unknown time";
-  std::tm utc{};
-  gmtime_r(&status.st_mtime, &utc);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  return text;
+  return Utc(status.st_mtime, "%Y-%m-%d %H:%M:%S UTC");
 }
 
 // "/key", naming a member of the file.
@@ -93,11 +98,7 @@ ProgressFiles::ProgressFiles(fs::path dataFolder) : folder(std::move(dataFolder)
 fs::path ProgressFiles::StoreFile() const { return folder / Paths::ProgressFileName; }
 
 fs::path ProgressFiles::AsideFile(const std::string& what) const {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string stamp = Utc(std::time(nullptr), "%Y%m%d-%H%M%S");
   fs::path file = folder / fmt::format("progress-before-{}-{}.sqlite3", what, stamp);
   std::error_code ec;
   for (int n = 2; fs::exists(file, ec); ++n)

@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "platform/render/RenderError.h"
 
 #include <SDL.h>
@@ -95,26 +96,10 @@ struct Font::Face {
   // count: no face draws the former, and every face shows the latter as the same mark.
   bool CoversAll(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      if (c < 0x80) {
-        ++i;
-        if (c >= 0x20 && c != 0x7F && !Covers(c)) return false;
-        continue;
-      }
-      const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      char32_t codepoint = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
-      bool valid = length > 1 && i + length <= utf8.size();
-      for (int k = 1; valid && k < length; ++k) {
-        const auto next = static_cast<unsigned char>(utf8[i + k]);
-        valid = (next & 0xC0) == 0x80;
-        codepoint = (codepoint << 6) | (next & 0x3F);
-      }
-      if (!valid) {
-        ++i;
-        continue;
-      }
-      i += length;
-      if (!Covers(codepoint)) return false;
+      const Utf8Char c = DecodeUtf8(utf8, i);
+      i += c.length;
+      const bool control = c.codePoint < 0x20 || c.codePoint == 0x7F;
+      if (c.valid && !control && !Covers(c.codePoint)) return false;
     }
     return true;
   }
