@@ -287,6 +287,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     WindowRunner::Settings windowSettings;
     windowSettings.frames = frames;
     windowSettings.frameTimes = &frameTimes;
+    windowSettings.renderStats = &view.GetRenderer().Stats();
     windowRunner.emplace(engine, *windowEvents, windowSettings);
     if (configFolder) {
       // A language chosen in the options is kept at once (a choice by --lang is not: it is no change).

@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include "app/FrameTimes.h"
+#include "platform/render/Renderer.h"
 
 #include "app/HeadlessRunner.h"
 #include "platform/DisplayMode.h"
@@ -130,9 +131,12 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
     float dt = HeadlessRunner::FrameTime;
     if (!settings.frames) dt = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);
     last = now;
-    {
-      const FrameTimes::Scope measured(settings.frameTimes);
-      engine.Frame(dt);  // the renderer presents, paced by the display's refresh
+    const auto frameStart = WallClock::now();
+    engine.Frame(dt);  // the renderer presents, paced by the display's refresh
+    if (settings.frameTimes) {
+      const double present = settings.renderStats ? settings.renderStats->presentMs : 0;
+      settings.frameTimes->Add(std::chrono::duration<double, std::milli>(WallClock::now() - frameStart).count() -
+                               present);
     }
     ++frame;
   }

@@ -12,6 +12,10 @@ class Window;
 struct WindowEvent;
 }  // namespace platform
 
+namespace platform {
+struct RenderStats;
+}
+
 namespace app {
 
 class FrameTimes;
@@ -48,9 +52,10 @@ class WindowRunner {
     // How long the window's place must stay still before it is saved: a drag or a resize sends
     // a stream of events and is saved once, when it ends.
     std::chrono::milliseconds placeSaveDelay{1000};
-    // Where each frame's wall time goes (its update and drawing, the present included); null: not
-    // measured.
+    // Where each frame's wall time goes (its update and drawing; the present, which waits for the
+    // display, left out as the renderer measured it); null: not measured.
     FrameTimes* frameTimes = nullptr;
+    const platform::RenderStats* renderStats = nullptr;
   };
   enum class End { Closed, Stopped, Done };
 

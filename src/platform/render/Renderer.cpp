@@ -8,6 +8,7 @@
 #include "platform/render/RenderWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace platform {
@@ -75,7 +76,9 @@ void Renderer::Render() {
     screenshotError = backend.SavePng(screenshotFile, &content);
     screenshotFile.clear();
   }
+  const auto presentStart = std::chrono::steady_clock::now();
   backend.EndFrame();
+  stats.presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart).count();
   if (Font* font = world.TextFont()) font->EndFrame();
   stats.drawCalls = context.DrawCalls();
 }

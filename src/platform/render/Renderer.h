@@ -27,6 +27,8 @@ struct RenderStats {
   int drawables = 0;  // live drawables collected (summed over cameras)
   int drawCalls = 0;  // batches handed to the backend
   int cameras = 0;
+  // Wall time of the present, which may wait for the display's refresh rather than work.
+  double presentMs = 0;
 };
 
 // The rendering service: at the frame's render phase it draws the render world through a
