@@ -1,16 +1,21 @@
-// The real first screen, headless as `oreworks --headless` runs it (real assets, in-memory store,
-// null renderer): how fast game time passes, what a game frame costs beside a bare Box2D step of
-// the very same bodies on a busy screen, and what a steady frame asks of the heap.
+// The real first screen, headless as `oreworks --headless` runs it (real assets, the progress in
+// a real store file, null renderer): how fast game time passes, what a game frame costs beside a
+// bare Box2D step of the very same bodies on a busy screen, and what a steady frame asks of the
+// heap.
 #include "AllocationCounter.h"
 #include "Box2DAllocationCounter.h"
+#include "TempFolder.h"
 #include "app/GameView.h"
+#include "app/ProgressFiles.h"
 #include "core/GameData.h"
 #include "core/MoneyManager.h"
 #include "core/PlayCounters.h"
 #include "pieces/Piece.h"
 #include "pieces/PiecesController.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
 #include "platform/SceneObject.h"
+#include "platform/SqliteMemory.h"
 #include "platform/data/SettingsStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -33,11 +38,23 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+// Under callgrind the compared frames and steps are counted in instructions; elsewhere the
+// requests cost nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,21 +68,22 @@ using platform::Vector3;
 
 const std::filesystem::path Assets = std::filesystem::path(OREWORKS_SOURCE_DIR) / "assets";
 constexpr float FrameTime = 1.0f / 60.0f;  // what the headless runner uses
-constexpr float StepTime = 0.02f;          // one physics step per frame
+constexpr float StepTime = platform::Clock::FixedDeltaTime;
 constexpr std::uint64_t Seed = 11;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The game as the headless program assembles it: a view that draws nothing, the sprites read
-// at token size, then the scene.
+// The game as the headless program assembles it: its progress in a store file of its own, a
+// view that draws nothing, the sprites read at token size, then the scene.
 struct FirstScreen {
+  TempFolder folder;
   Engine engine;
   std::string note;
   app::GameView view;
   double loadSeconds = 0;
 
   // unlocked: a game with the second screen bought, so the belt feeds the tubes and smelters.
-  explicit FirstScreen(bool unlocked = false) : engine(Config()), view(engine, false, false, {}, note) {
+  explicit FirstScreen(bool unlocked = false) : engine(Config(folder)), view(engine, false, false, {}, note) {
     if (unlocked) engine.Store().SetInt("SmeltersUnlock", 1);
     const auto start = Clock::now();
     view.LoadSprites(Assets);
@@ -73,8 +91,10 @@ struct FirstScreen {
     view.OpenFont(Assets, "");
     loadSeconds = Seconds(Clock::now() - start);
   }
-  static platform::EngineConfig Config() {
+  static platform::EngineConfig Config(const TempFolder& folder) {
+    if (folder.path.empty()) throw std::runtime_error("no temporary folder for the progress");
     platform::EngineConfig config;
+    config.store = platform::KeyValueStore::OpenFile(app::ProgressFiles(folder.path).StoreFile());
     config.seed = Seed;
     return config;
   }
@@ -85,36 +105,44 @@ struct FirstScreen {
   }
 };
 
+// Dynamic bodies in play: the pool's pieces keep their bodies, taken out of the world.
 int DynamicBodies(const b2World& world) {
   int n = 0;
-  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    n += b->GetType() == b2_dynamicBody && b->IsEnabled();
   return n;
 }
 
 int AwakeBodies(const b2World& world) {
   int n = 0;
-  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    n += b->GetType() == b2_dynamicBody && b->IsEnabled() && b->IsAwake();
   return n;
 }
 
 // Heap use across engine frames only, so what the benchmark itself does between frames is not
-// charged to the game.
+// charged to the game: operator new, Box2D's own and SQLite's own (the store's commit).
 struct HeapCount {
   std::uint64_t news = 0;
   std::uint64_t box2d = 0;
+  std::uint64_t sqlite = 0;
   std::uint64_t frames = 0;
   template <typename F>
   void Around(F&& f) {
     const std::uint64_t n = AllocationCount(), b = Box2DAllocationCount();
+    const std::uint64_t q = platform::SqliteMemory::HeapAllocations();
     f();
     news += AllocationCount() - n;
     box2d += Box2DAllocationCount() - b;
+    sqlite += platform::SqliteMemory::HeapAllocations() - q;
     ++frames;
   }
   void Report(benchmark::State& state) const {
     const double f = static_cast<double>(std::max<std::uint64_t>(frames, 1));
     state.counters["allocs/frame"] = static_cast<double>(news) / f;
     state.counters["b2Alloc/frame"] = static_cast<double>(box2d) / f;
+    state.counters["sqliteAlloc/frame"] = static_cast<double>(sqlite) / f;
+    state.counters["heap/frame"] = static_cast<double>(news + box2d + sqlite) / f;
   }
 };
 
@@ -143,6 +171,7 @@ void BM_SteadyFlow(benchmark::State& state) {
   FirstScreen game;
   game.Run(60);
   const std::int64_t strikesBefore = Game::PlayCounters::Of(game.engine).strikes;
+  const std::int64_t commitsBefore = game.engine.Store().CommitCount();
   HeapCount heap;
   double wall = 0;
   std::int64_t pieces = 0;
@@ -158,6 +187,9 @@ void BM_SteadyFlow(benchmark::State& state) {
   state.counters["pieces"] = static_cast<double>(pieces) / static_cast<double>(state.iterations());
   state.counters["strikes/min"] = static_cast<double>(Game::PlayCounters::Of(game.engine).strikes - strikesBefore) /
                                   (static_cast<double>(state.iterations()) * FrameTime / 60);
+  // The heap counts cover the store's commits: these are how many frames had one.
+  state.counters["commits/frame"] =
+      static_cast<double>(game.engine.Store().CommitCount() - commitsBefore) / static_cast<double>(state.iterations());
   heap.Report(state);
 }
 BENCHMARK(BM_SteadyFlow)->Iterations(60 * 60)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -334,145 +366,192 @@ class Feeder {
   std::size_t next = 0;
 };
 
-// A bare Box2D world holding a copy of every body of `from`, as it is now: same gravity and
-// solver switches, bodies and fixtures in the same order, the same shapes, filters, materials,
-// mass, damping, sleep state and velocities. No listener: contacts are Box2D's business alone.
-// Returns the copies, pairwise with the originals.
-std::vector<std::pair<const b2Body*, b2Body*>> CopyWorld(const b2World& from, b2World& to) {
-  to.SetAllowSleeping(from.GetAllowSleeping());
-  to.SetWarmStarting(from.GetWarmStarting());
-  to.SetContinuousPhysics(from.GetContinuousPhysics());
-  to.SetSubStepping(from.GetSubStepping());
-  // Box2D puts each new body and fixture at the head of its list: copying from the tail keeps
-  // the order, and with it the order the solver meets them in.
-  std::vector<const b2Body*> bodies;
-  for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
-  std::vector<std::pair<const b2Body*, b2Body*>> pairs;
+// A copy of one body in a bare Box2D world, as it is now: fixtures in the same order, the same
+// shapes, filters, materials, mass, damping, sleep state and velocities.
+b2Body* CopyBody(const b2Body& b, b2World& to) {
+  b2BodyDef def;
+  def.type = b.GetType();
+  def.position = b.GetPosition();
+  def.angle = b.GetAngle();
+  def.linearVelocity = b.GetLinearVelocity();
+  def.angularVelocity = b.GetAngularVelocity();
+  def.linearDamping = b.GetLinearDamping();
+  def.angularDamping = b.GetAngularDamping();
+  def.allowSleep = b.IsSleepingAllowed();
+  def.awake = b.IsAwake();
+  def.fixedRotation = b.IsFixedRotation();
+  def.bullet = b.IsBullet();
+  def.enabled = b.IsEnabled();
+  def.gravityScale = b.GetGravityScale();
+  b2Body* copy = to.CreateBody(&def);
+  // Box2D puts each new fixture at the head of its list: copying from the tail keeps the order.
   std::vector<const b2Fixture*> fixtures;
-  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
-    const b2Body& b = **it;
-    b2BodyDef def;
-    def.type = b.GetType();
-    def.position = b.GetPosition();
-    def.angle = b.GetAngle();
-    def.linearVelocity = b.GetLinearVelocity();
-    def.angularVelocity = b.GetAngularVelocity();
-    def.linearDamping = b.GetLinearDamping();
-    def.angularDamping = b.GetAngularDamping();
-    def.allowSleep = b.IsSleepingAllowed();
-    def.awake = b.IsAwake();
-    def.fixedRotation = b.IsFixedRotation();
-    def.bullet = b.IsBullet();
-    def.enabled = b.IsEnabled();
-    def.gravityScale = b.GetGravityScale();
-    b2Body* copy = to.CreateBody(&def);
-    fixtures.clear();
-    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
-    for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
-      b2FixtureDef fixture;
-      fixture.shape = (*f)->GetShape();
-      fixture.friction = (*f)->GetFriction();
-      fixture.restitution = (*f)->GetRestitution();
-      fixture.restitutionThreshold = (*f)->GetRestitutionThreshold();
-      fixture.density = (*f)->GetDensity();
-      fixture.isSensor = (*f)->IsSensor();
-      fixture.filter = (*f)->GetFilterData();
-      copy->CreateFixture(&fixture);
-    }
-    if (def.type == b2_dynamicBody) {
-      b2MassData mass;
-      b.GetMassData(&mass);
-      copy->SetMassData(&mass);
-    }
-    pairs.emplace_back(&b, copy);
+  for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+  for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
+    b2FixtureDef fixture;
+    fixture.shape = (*f)->GetShape();
+    fixture.friction = (*f)->GetFriction();
+    fixture.restitution = (*f)->GetRestitution();
+    fixture.restitutionThreshold = (*f)->GetRestitutionThreshold();
+    fixture.density = (*f)->GetDensity();
+    fixture.isSensor = (*f)->IsSensor();
+    fixture.filter = (*f)->GetFilterData();
+    copy->CreateFixture(&fixture);
   }
-  return pairs;
+  if (def.type == b2_dynamicBody) {
+    b2MassData mass;
+    b.GetMassData(&mass);
+    copy->SetMassData(&mass);
+  }
+  return copy;
 }
 
-bool Holds(const b2World& world, const b2Body* body) {
-  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-    if (b == body) return true;
-  return false;
+// The engine's body behind a Box2D body, through its first collider; null for a body without one.
+const platform::PhysicsBody* EngineBody(const b2Body& b) {
+  const b2Fixture* f = b.GetFixtureList();
+  const auto* collider =
+      f ? reinterpret_cast<const platform::Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
+  return collider ? collider->AttachedBody() : nullptr;
 }
 
-// The bare twin of the game's world over one stretch of steps. Besides gravity the game moves
-// bodies in two ways, and the twin is given both, step by step as recorded from the game's
-// frames, so that Box2D does the same work on either side: the press's kinematic parts get the
-// velocity that takes them to their next pose, and every body the belt carries gets the belt's
-// speed sideways.
+// What callgrind counts, each in a function of its own so that the two counts come apart: the
+// game's frame and the twin's step. Not inlined, cloned or merged into their callers.
+[[gnu::noipa]] void ComparedGameFrame(Engine& engine) { engine.Frame(FrameTime); }
+[[gnu::noipa]] void ComparedTwinStep(b2World& world) {
+  world.Step(StepTime, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations);
+}
+
+// The bare twin of the game's world over one stretch of frames, stepped right after each game
+// frame as often as that frame stepped the game's world: same gravity and solver switches, every
+// body copied in the game's order, and no listener (contacts are Box2D's business alone). Between
+// steps it follows what the game does outside Box2D's step, so that Box2D does the same work on
+// either side: bodies the game adds are copied in, bodies it takes out or puts back (the pool's
+// pieces) are taken out or put back where the game put them, the press's kinematic parts get the
+// velocity that takes them to the pose the game's steps left them in, and the bodies the belt
+// carries now get the belt's speed sideways.
 class BareTwin {
  public:
-  void Copy(const b2World& game, const Conveyor* belt) {
+  void Copy(const b2World& game) {
     world.reset();
     world.emplace(game.GetGravity());
-    moved.clear();
+    world->SetAllowSleeping(game.GetAllowSleeping());
+    world->SetWarmStarting(game.GetWarmStarting());
+    world->SetContinuousPhysics(game.GetContinuousPhysics());
+    world->SetSubStepping(game.GetSubStepping());
+    twins.clear();
+    // Box2D puts each new body at the head of its list: copying from the tail keeps the order the
+    // solver meets them in.
+    std::vector<const b2Body*> bodies;
+    for (const b2Body* b = game.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    for (auto b = bodies.rbegin(); b != bodies.rend(); ++b) Add(**b);
+  }
+  // After a game frame that took `steps` physics steps: takes them too. When `compared`, returns
+  // the seconds spent in them, adds what they asked of Box2D's heap and has callgrind count them.
+  double Follow(const b2World& game, const Conveyor* belt, int steps, bool compared, std::uint64_t& box2dHeap) {
+    Match(game);
+    if (steps <= 0) return 0;
+    const float span = static_cast<float>(steps) * StepTime;
     carried.clear();
-    speeds.clear();
-    for (const auto& [original, copy] : CopyWorld(game, *world)) {
-      if (original->GetType() == b2_kinematicBody) {
-        moved.push_back({original, copy, {{original->GetPosition(), original->GetAngle()}}});
-        continue;
+    for (Twin& t : twins) {
+      if (!t.present) continue;
+      if (t.original->GetType() == b2_kinematicBody) {
+        const Pose to{t.original->GetPosition(), t.original->GetAngle()};
+        t.copy->SetLinearVelocity((1 / span) * (to.position - t.pose.position));
+        t.copy->SetAngularVelocity((to.angle - t.pose.angle) / span);
+        t.pose = to;
+      } else if (belt && t.body && belt->Carries(*t.body)) {
+        carried.push_back(t.copy);
       }
-      const b2Fixture* f = original->GetFixtureList();
-      const auto* collider =
-          f ? reinterpret_cast<const platform::Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
-      const platform::PhysicsBody* body = collider ? collider->AttachedBody() : nullptr;
-      if (belt && body && belt->Carries(*body)) carried.push_back(copy);
     }
-  }
-  // After each game frame.
-  void Record(const b2World& game, const Conveyor* belt) {
-    for (Moved& m : moved)
-      m.poses.push_back(Holds(game, m.original) ? Pose{m.original->GetPosition(), m.original->GetAngle()}
-                                                : m.poses.back());
-    speeds.push_back(belt ? belt->AppliedSpeed() : 0);
-  }
-  // Takes as many steps as frames were recorded; returns the seconds spent in the steps from
-  // `untimed` on, and adds what they asked of Box2D's heap.
-  double Replay(int untimed, std::uint64_t& box2dHeap) {
+    const float speed = belt ? belt->AppliedSpeed() : 0;
     double seconds = 0;
-    for (std::size_t s = 0; s < speeds.size(); ++s) {
-      for (Moved& m : moved) {
-        const Pose& from = m.poses[s];
-        const Pose& to = m.poses[s + 1];
-        m.copy->SetLinearVelocity((1 / StepTime) * (to.position - from.position));
-        m.copy->SetAngularVelocity((to.angle - from.angle) / StepTime);
-      }
-      for (b2Body* b : carried) b->SetLinearVelocity(b2Vec2(speeds[s], b->GetLinearVelocity().y));
+    for (int s = 0; s < steps; ++s) {
+      for (b2Body* b : carried) b->SetLinearVelocity(b2Vec2(speed, b->GetLinearVelocity().y));
       const std::uint64_t heap = Box2DAllocationCount();
       const auto start = Clock::now();
-      world->Step(StepTime, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations);
+      if (compared) CALLGRIND_TOGGLE_COLLECT;
+      ComparedTwinStep(*world);
+      if (compared) CALLGRIND_TOGGLE_COLLECT;
       const double t = Seconds(Clock::now() - start);
-      if (static_cast<int>(s) >= untimed) {
+      if (compared) {
         seconds += t;
         box2dHeap += Box2DAllocationCount() - heap;
       }
     }
     return seconds;
   }
+  int Awake() const { return world ? AwakeBodies(*world) : 0; }
 
  private:
   struct Pose {
     b2Vec2 position;
     float angle;
   };
-  struct Moved {
+  struct Twin {
     const b2Body* original;
+    const b2Fixture* fixture;  // the original's first, which tells a new body at a reused address
+    const platform::PhysicsBody* body;
     b2Body* copy;
-    std::vector<Pose> poses;  // at the copy, then after each frame
+    Pose pose;            // of a kinematic copy, where it is now
+    bool present = true;  // the original is still in the game's world
   };
+
+  void Add(const b2Body& b) {
+    twins.push_back({&b, b.GetFixtureList(), EngineBody(b), CopyBody(b, *world), {b.GetPosition(), b.GetAngle()}});
+  }
+
+  // What the game did since the last step, outside Box2D: bodies made, destroyed, taken out of
+  // the world or put back.
+  void Match(const b2World& game) {
+    seen.clear();
+    for (const b2Body* b = game.GetBodyList(); b; b = b->GetNext()) seen.push_back(b);
+    std::sort(seen.begin(), seen.end());
+    for (Twin& t : twins) {
+      if (!t.present) continue;
+      const bool same = std::binary_search(seen.begin(), seen.end(), t.original) &&
+                        t.original->GetFixtureList() == t.fixture && EngineBody(*t.original) == t.body;
+      if (!same) {
+        t.present = false;
+        t.copy->SetEnabled(false);
+      } else if (t.original->IsEnabled() != t.copy->IsEnabled()) {
+        if (t.original->IsEnabled()) {
+          t.copy->SetTransform(t.original->GetPosition(), t.original->GetAngle());
+          t.copy->SetLinearVelocity(t.original->GetLinearVelocity());
+          t.copy->SetAngularVelocity(t.original->GetAngularVelocity());
+        }
+        t.copy->SetEnabled(t.original->IsEnabled());
+      }
+    }
+    known.clear();
+    for (const Twin& t : twins)
+      if (t.present) known.push_back(t.original);
+    std::sort(known.begin(), known.end());
+    fresh.clear();
+    for (const b2Body* b = game.GetBodyList(); b; b = b->GetNext())
+      if (!std::binary_search(known.begin(), known.end(), b)) fresh.push_back(b);
+    for (auto b = fresh.rbegin(); b != fresh.rend(); ++b) Add(**b);
+  }
+
   std::optional<b2World> world;
-  std::vector<Moved> moved;
+  std::vector<Twin> twins;
   std::vector<b2Body*> carried;
-  std::vector<float> speeds;
+  std::vector<const b2Body*> seen, known, fresh;
 };
 
-// One iteration is one engine frame of exactly one physics step. Every SyncEvery frames the
-// screen is topped up to the target and copied into a fresh bare world, which then takes the
-// same number of steps. The first steps after a copy find every contact anew and start without
-// warm impulses, so neither side's first steps of a stretch count towards the comparison.
-constexpr int SyncEvery = 25;
-constexpr int Untimed = 2;
+// One iteration is one engine frame of 1/60 s, as the game runs them: five frames in six take a
+// physics step. Right after each frame the bare twin takes the same steps, so frame and step
+// alternate on the same machine state (caches, clock speed, neighbours' load). Every SyncEvery
+// frames the screen is topped up to the target and copied into a fresh bare world. The first
+// steps after a copy find every contact anew and start without warm impulses, so neither side's
+// first Untimed frames of a stretch count towards the comparison.
+constexpr int SyncEvery = 30;
+constexpr int Untimed = 3;
+
+// Instructions vary far less than time: under valgrind, which runs some fifty times slower, a
+// fifth of the frames does.
+benchmark::IterationCount BusyFrames(benchmark::IterationCount frames) {
+  return RUNNING_ON_VALGRIND ? std::max<benchmark::IterationCount>(frames / 5, SyncEvery) : frames;
+}
 
 // Starts the money bonus as a player takes it: offered, tapped, taken plainly.
 bool TakeMoneyBonus(FirstScreen& game) {
@@ -528,50 +607,72 @@ void BM_BusyFrame(benchmark::State& state) {
   // Fill in rounds, each falling clear of the drop area before the next, then let it flow.
   for (int round = 0; round < 40 && DynamicBodies(game.Box2D()) < target * 95 / 100; ++round) {
     feeder.TopUp(target);
-    game.Run(0.5, StepTime);
+    game.Run(0.5);
   }
   for (int i = 0; i < 300; ++i) {
     if (i % SyncEvery == 0) feeder.TopUp(target);
-    game.engine.Frame(StepTime);
+    game.engine.Frame(FrameTime);
   }
 
   const b2World& world = game.Box2D();
   const Conveyor* belt = game.engine.GetScene().FindObjectOfType<Conveyor>();
+  const platform::Clock& clock = game.engine.Time();
   HeapCount heap;
   BareTwin bare;
   std::uint64_t bareHeap = 0;
   double frames = 0, steps = 0, ownSteps = 0;  // seconds, over the compared frames
-  double piecesSum = 0, awakeSum = 0;
-  std::int64_t compared = 0, position = 0;
-  const double physicsBefore = game.engine.Time().PhysicsTime();
+  double piecesSum = 0, awakeSum = 0, bareAwakeSum = 0;
+  std::int64_t comparedFrames = 0, comparedSteps = 0, position = 0;
+  CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
     if (position % SyncEvery == 0) {
-      if (position > 0) steps += bare.Replay(Untimed, bareHeap);
       feeder.TopUp(target);
-      bare.Copy(world, belt);
+      bare.Copy(world);
     }
+    const bool compared = position % SyncEvery >= Untimed;
+    const std::int64_t stepsBefore = clock.PhysicsStepCount();
     const auto start = Clock::now();
-    heap.Around([&] { game.engine.Frame(StepTime); });
+    heap.Around([&] {
+      if (compared) CALLGRIND_TOGGLE_COLLECT;
+      ComparedGameFrame(game.engine);
+      if (compared) CALLGRIND_TOGGLE_COLLECT;
+    });
     const double t = Seconds(Clock::now() - start);
     state.SetIterationTime(t);
-    bare.Record(world, belt);
-    if (position % SyncEvery >= Untimed) {
+    const int taken = static_cast<int>(clock.PhysicsStepCount() - stepsBefore);
+    const double twin = bare.Follow(world, belt, taken, compared, bareHeap);
+    if (compared) {
       frames += t;
-      ownSteps += world.GetProfile().step / 1e3;
-      ++compared;
+      steps += twin;
+      // Box2D's profile holds the frame's last step.
+      ownSteps += taken * world.GetProfile().step / 1e3;
+      ++comparedFrames;
+      comparedSteps += taken;
     }
     piecesSum += DynamicBodies(world);
     awakeSum += AwakeBodies(world);
+    bareAwakeSum += bare.Awake();
     ++position;
   }
-  steps += bare.Replay(Untimed, bareHeap);
+  CALLGRIND_STOP_INSTRUMENTATION;
 
-  const double n = static_cast<double>(std::max<std::int64_t>(compared, 1));
-  const double frameUs = frames / n * 1e6, bareUs = steps / n * 1e6, ownUs = ownSteps / n * 1e6;
-  // Must be 1: the frame is timed as exactly one physics step.
-  state.counters["steps/frame"] =
-      (game.engine.Time().PhysicsTime() - physicsBefore) / StepTime / static_cast<double>(position);
-  state.counters["pieces"] = piecesSum / static_cast<double>(position);
+  const double n = static_cast<double>(std::max<std::int64_t>(comparedFrames, 1));
+  const double m = static_cast<double>(std::max<std::int64_t>(comparedSteps, 1));
+  const double iterations = static_cast<double>(std::max<std::int64_t>(position, 1));
+  // Both sides over the same stretch of game time: the frames' seconds against the same steps'.
+  state.counters["frames"] = static_cast<double>(comparedFrames);
+  state.counters["steps"] = static_cast<double>(comparedSteps);
+  state.counters["steps/frame"] = static_cast<double>(comparedSteps) / n;
+  state.counters["frameUs"] = frames / n * 1e6;
+  state.counters["bareStepUs"] = steps / m * 1e6;
+  state.counters["frame/bare"] = steps > 0 ? frames / steps : 0;
+  // Box2D's own clock on the game's world: the step inside the frame, on the very same state.
+  state.counters["ownStepUs"] = ownSteps / m * 1e6;
+  state.counters["frame/ownStep"] = ownSteps > 0 ? frames / ownSteps : 0;
+  state.counters["bareB2Alloc/step"] = static_cast<double>(bareHeap) / m;
+  state.counters["pieces"] = piecesSum / iterations;
+  state.counters["awake"] = awakeSum / iterations;
+  state.counters["bareAwake"] = bareAwakeSum / iterations;
   // In the tubes, and the fullest buffer against its capacity, at the end.
   std::vector<Game::Tube::TubeNode*> nodes;
   for (std::size_t i = 0; i < game.engine.GetScene().RootCount(); ++i)
@@ -583,26 +684,21 @@ void BM_BusyFrame(benchmark::State& state) {
   }
   state.counters["inTubes"] = inTubes;
   state.counters["fullestBuffer"] = fullest;
-  state.counters["awake"] = awakeSum / static_cast<double>(position);
-  state.counters["frameUs"] = frameUs;
-  state.counters["bareStepUs"] = bareUs;
-  state.counters["frame/bare"] = frameUs / bareUs;
-  // Box2D's own clock on the game's world: the step inside the frame, on the very same state.
-  state.counters["ownStepUs"] = ownUs;
-  state.counters["frame/ownStep"] = frameUs / ownUs;
-  state.counters["bareB2Alloc/step"] = static_cast<double>(bareHeap) / n;
   if (moneyBonus) {
     const auto* view = game.engine.GetScene().FindObjectOfType<UI::BonusView>();
     state.counters["bonusRunning"] = view && view->CurrentState() == UI::BonusView::State::Running;
   }
   heap.Report(state);
 }
-// The first screen holds about 770 smallest pieces at most, piled from the belt to the top of
-// its side walls: the target of 1,000 fills it.
-BENCHMARK(BM_BusyFrame)->Args({200, 0, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({1000, 0, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({200, 1, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyFrame)->Args({200, 0, 1})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// From normal play (the feeder adds nothing below the flow's own count) to the screen's most:
+// about 730 smallest pieces piled from the belt to the top of its side walls.
+BENCHMARK(BM_BusyFrame)->Args({30, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({40, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({300, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({730, 0, 0})->Iterations(BusyFrames(300))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 1, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({200, 0, 1})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The planar physics of the engine layer against bare Box2D on the same scene: dynamic boxes
-// dropped into a walled container with a floor and left to settle, then one step per iteration.
+// dropped into a walled container with a floor and left to settle, then one step per iteration;
+// and the same boxes on a floor that keeps shaking, so every body stays awake as in play.
 #include "AllocationCounter.h"
 #include "Box2DAllocationCounter.h"
 #include "platform/Engine.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -46,6 +48,13 @@ void Report(benchmark::State& state, std::uint64_t news, std::uint64_t box2d, in
   state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(news), benchmark::Counter::kAvgIterations);
   state.counters["b2Alloc/iter"] = benchmark::Counter(static_cast<double>(box2d), benchmark::Counter::kAvgIterations);
   state.counters["moving"] = moving;
+}
+
+// Dynamic bodies Box2D keeps awake, which are the ones a step works on.
+int Awake(const b2World& world) {
+  int n = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  return n;
 }
 
 // Bodies still moving at all (asleep ones are held still), counted the same way on both sides.
@@ -118,6 +127,7 @@ void BM_Box2DStep(benchmark::State& state) {
   const std::uint64_t box2d = Box2DAllocationCount();
   for (auto _ : state) world.Step(Dt, 8, 3);
   Report(state, AllocationCount() - news, Box2DAllocationCount() - box2d, Moving(world));
+  state.counters["awake"] = Awake(world);
 }
 
 // The engine layer: the same scene as components; one engine frame of 0.02 s is one physics
@@ -164,6 +174,7 @@ void BM_EngineStep(benchmark::State& state) {
   for (std::size_t i = 0; i < engine.GetScene().RootCount(); ++i)
     if (auto* body = engine.GetScene().Root(i).GetComponent<PhysicsBody>()) moving += body->Velocity().Length() > 0;
   Report(state, AllocationCount() - news, Box2DAllocationCount() - box2d, moving);
+  state.counters["awake"] = Awake(physics.Box2DWorld());
   benchmark::DoNotOptimize(physics.BodyCount());
 }
 
@@ -174,6 +185,105 @@ BENCHMARK(BM_Box2DStep)->Arg(1000)->Iterations(400)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_EngineStep)->Arg(1000)->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Box2DStep)->Arg(3000)->Iterations(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineStep)->Arg(3000)->Iterations(60)->Unit(benchmark::kMicrosecond);
+
+// The floor of the shaken scene moves up and down by 0.1 m, a step at a time, for ever: the
+// boxes on it keep bouncing, so none is ever put to sleep.
+constexpr float ShakeSpeed = 0.5f;
+constexpr int ShakeSteps = 10;  // steps each way
+b2Vec2 ShakeVelocity(std::int64_t step) { return b2Vec2(0, (step / ShakeSteps) % 2 == 0 ? ShakeSpeed : -ShakeSpeed); }
+
+// The shaken scene's steps after its boxes have fallen; `step` goes on counting.
+constexpr int ShakenSettleSteps = 200;
+
+// Bare Box2D: the walls, a kinematic floor, and the boxes as BuildBare makes them.
+b2Body* BuildShakenBare(b2World& world, int count) {
+  b2BodyDef def;
+  def.type = b2_kinematicBody;
+  def.position = b2Vec2(Walls[0].position.x, Walls[0].position.y);
+  b2Body* floor = world.CreateBody(&def);
+  AddBox(floor, Walls[0].size.x / 2, Walls[0].size.y / 2);
+  for (const Wall& w : std::span(Walls).subspan(1)) {
+    b2BodyDef wall;
+    wall.position = b2Vec2(w.position.x, w.position.y);
+    AddBox(world.CreateBody(&wall), w.size.x / 2, w.size.y / 2);
+  }
+  for (int i = 0; i < count; ++i) {
+    b2BodyDef box;
+    box.type = b2_dynamicBody;
+    box.angularDamping = 0.05f;
+    const Vector3 p = Spot(i);
+    box.position = b2Vec2(p.x, p.y);
+    b2Body* body = world.CreateBody(&box);
+    AddBox(body, BoxSize / 2, BoxSize / 2);
+    MassOne(body);
+  }
+  return floor;
+}
+
+void BM_Box2DStepShaken(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  b2World world(b2Vec2(0, -9.81f));
+  b2Body* floor = BuildShakenBare(world, count);
+  std::int64_t step = 0;
+  for (; step < ShakenSettleSteps; ++step) {
+    floor->SetLinearVelocity(ShakeVelocity(step));
+    world.Step(Dt, 8, 3);
+  }
+  const std::uint64_t news = AllocationCount();
+  const std::uint64_t box2d = Box2DAllocationCount();
+  for (auto _ : state) {
+    floor->SetLinearVelocity(ShakeVelocity(step++));
+    world.Step(Dt, 8, 3);
+  }
+  Report(state, AllocationCount() - news, Box2DAllocationCount() - box2d, Moving(world));
+  state.counters["awake"] = Awake(world);
+}
+
+// The engine layer on the same shaken scene: the floor a kinematic body given its velocity before
+// each frame, as a machine part is moved in play.
+void BM_EngineStepShaken(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Engine engine;
+  SceneObject& floorObject = engine.CreateObject("Floor");
+  floorObject.GetTransform().SetPosition(Walls[0].position);
+  PhysicsBody& floor = floorObject.AddComponent<PhysicsBody>();
+  floor.SetKinematic(true);
+  floorObject.AddComponent<BoxCollider>().SetSize(Walls[0].size);
+  for (const Wall& w : std::span(Walls).subspan(1)) {
+    SceneObject& o = engine.CreateObject("Wall");
+    o.GetTransform().SetPosition(w.position);
+    o.AddComponent<BoxCollider>().SetSize(w.size);
+  }
+  for (int i = 0; i < count; ++i) {
+    SceneObject& o = engine.CreateObject("Box");
+    o.GetTransform().SetPosition(Spot(i));
+    o.AddComponent<PhysicsBody>();
+    o.AddComponent<BoxCollider>().SetSize({BoxSize, BoxSize, BoxSize});
+  }
+  const auto shake = [&floor](std::int64_t step) {
+    const b2Vec2 v = ShakeVelocity(step);
+    floor.SetVelocity({v.x, v.y, 0});
+  };
+  std::int64_t step = 0;
+  for (; step < ShakenSettleSteps; ++step) {
+    shake(step);
+    engine.Frame(Dt);
+  }
+  const b2World& world = PhysicsWorld::Of(engine).Box2DWorld();
+  const std::uint64_t news = AllocationCount();
+  const std::uint64_t box2d = Box2DAllocationCount();
+  for (auto _ : state) {
+    shake(step++);
+    engine.Frame(Dt);
+  }
+  Report(state, AllocationCount() - news, Box2DAllocationCount() - box2d, Moving(world));
+  state.counters["awake"] = Awake(world);
+}
+
+BENCHMARK(BM_Box2DStepShaken)->Arg(200)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStepShaken)->Arg(200)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DStepShaken)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineStepShaken)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // A pooled piece leaving and re-entering the world (its object deactivated and re-activated),
 // beside 1,000 settled boxes; a physics step (not timed) after every eight cycles.

@@ -1,7 +1,6 @@
 // One frame of progress saving: 100 writes of existing keys, then EndFrame's single commit. The
 // allocation counters cover the C++ heap and SQLite's own blocks.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <charconv>
 #include <cstdint>
@@ -10,28 +9,13 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "TempFolder.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SqliteMemory.h"
 
 namespace {
 
 constexpr int KeysPerFrame = 100;
-
-class BenchDir {
- public:
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "oreworks-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  BenchDir(const BenchDir&) = delete;
-  BenchDir& operator=(const BenchDir&) = delete;
-
-  std::filesystem::path path;
-};
 
 // A mix like the game's: counters, balances and a few texts, every value changing each frame.
 void WriteFrame(platform::KeyValueStore& store, const std::vector<std::string>& keys, std::int64_t frame) {
@@ -80,7 +64,7 @@ void RunFrames(benchmark::State& state, platform::KeyValueStore& store) {
 }
 
 void BM_StoreFrameFile(benchmark::State& state) {
-  BenchDir dir;
+  TempFolder dir;
   if (dir.path.empty()) {
     state.SkipWithError("cannot create a temporary folder");
     return;
