@@ -129,6 +129,84 @@ class RunBenchmarks(unittest.TestCase):
         self.assertIn("no benchmark programs", result.stderr)
 
 
+# A stand-in for the game: writes the counters --stats-json asks for, as if it had run --seconds
+# of game time in a tenth of them, or exits with the given code.
+FAKE_GAME = """\
+#!{python}
+import json, sys
+args = sys.argv[1:]
+if {code}:
+    print("the store cannot be opened", file=sys.stderr)
+    sys.exit({code})
+seconds = float(args[args.index("--seconds") + 1])
+json.dump({{"gameSeconds": seconds, "wallSeconds": seconds / 10, "level": 3, "frameMsP99": 1.5}},
+          open(args[args.index("--stats-json") + 1], "w"))
+"""
+
+
+class BenchFigures(unittest.TestCase):
+    """The figures beside the benchmark programs: skipped in one line where a tool is missing,
+    failed where the game fails, and gathered into one table."""
+
+    def setUp(self):
+        self.folder = pathlib.Path(tempfile.mkdtemp())
+        self.addCleanup(lambda: subprocess.run(["rm", "-rf", str(self.folder)], check=False))
+        # A PATH with Python and nothing else: no valgrind, no Xvfb.
+        bin_folder = self.folder / "bin"
+        bin_folder.mkdir()
+        (bin_folder / "python3").symlink_to(sys.executable)
+        self.env = {"PATH": str(bin_folder), "HOME": str(self.folder)}
+
+    def game(self, code=0):
+        path = self.folder / "oreworks"
+        path.write_text(FAKE_GAME.format(python=sys.executable, code=code))
+        path.chmod(0o755)
+        return str(path)
+
+    def script(self, name, *args):
+        return subprocess.run([str(SCRIPTS / name), *args], capture_output=True, text=True, env=self.env, check=False)
+
+    def test_without_valgrind_or_xvfb_each_is_skipped_in_one_line(self):
+        result = self.script("bench-instructions", str(self.folder / "bench_Any"), str(self.folder / "i.json"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.count("\n"), 1)
+        self.assertIn("valgrind", result.stdout)
+        result = self.script("bench-program", self.game(), str(self.folder / "p.json"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Xvfb not found", result.stdout)
+        figures = json.loads((self.folder / "p.json").read_text())
+        self.assertAlmostEqual(figures["headless"]["autoplayGameSecondsPerSecond"], 10)
+        self.assertEqual(figures["window"], {"skipped": "Xvfb not found"})
+
+    def test_a_game_that_fails_fails_the_figures(self):
+        result = self.script("bench-program", self.game(code=3), str(self.folder / "p.json"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("exited with 3: the store cannot be opened", result.stderr)
+        self.assertIn("error", json.loads((self.folder / "p.json").read_text())["headless"])
+
+    def test_the_table_gives_each_figure_against_its_goal(self):
+        busy = {"frame/bare": 1.1, "pieces": 200, "awake": 190, "bareAwake": 190}
+        asleep = {"frame/bare": 1.0, "pieces": 300, "awake": 20, "bareAwake": 20}
+        steady = {"heap/frame": 0.5, "allocs/frame": 0.5, "b2Alloc/frame": 0, "sqliteAlloc/frame": 0,
+                  "gameSecondsPerSecond": 400}
+        runs = [dict(busy, name="BM_BusyFrame/200/0/0/iterations:600/manual_time"),
+                dict(asleep, name="BM_BusyFrame/300/0/0/iterations:600/manual_time"),
+                dict(steady, name="BM_SteadyFlow/iterations:3600/manual_time")]
+        (self.folder / "bench_FirstScreenBench.json").write_text(json.dumps({"benchmarks": runs}))
+        (self.folder / "instructions.json").write_text(json.dumps({"200/0/0": {"ratio": 1.4}}))
+        (self.folder / "program.json").write_text(json.dumps({"window": {"skipped": "Xvfb not found"}}))
+        result = self.script("bench-summary", str(self.folder))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        rows = {line.split("  ")[0]: line for line in result.stdout.splitlines()}
+        # Instructions decide over a noisy clock.
+        self.assertRegex(rows["frame / bare Box2D step, about 200 pieces"], r"1.10x by time.*1.40x by instructions.*NOT MET")
+        self.assertIn("ASLEEP, not a comparison", rows["frame / bare Box2D step, about 300 pieces"])
+        self.assertNotRegex(rows["frame / bare Box2D step, about 300 pieces"], r"met$")
+        self.assertIn("not measured", rows["frame / bare Box2D step, about 30 pieces (normal play)"])
+        self.assertRegex(rows["heap allocations per steady frame, commit included"], r"0.50 .*NOT MET")
+        self.assertIn("skipped: Xvfb not found", rows["window peak memory (RSS)"])
+
+
 def load_subset_font():
     spec = importlib.util.spec_from_file_location("subset_font", TOOLS / "fonts" / "subset_font.py")
     module = importlib.util.module_from_spec(spec)
