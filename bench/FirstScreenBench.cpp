@@ -415,9 +415,9 @@ const platform::PhysicsBody* EngineBody(const b2Body& b) {
 }
 
 // What callgrind counts, each in a function of its own so that the two counts come apart: the
-// game's frame and the twin's step. Not inlined, cloned or merged into their callers.
-[[gnu::noipa]] void ComparedGameFrame(Engine& engine) { engine.Frame(FrameTime); }
-[[gnu::noipa]] void ComparedTwinStep(b2World& world) {
+// game's frame and the twin's step. Never inlined (a clone keeps the name in callgrind's listing).
+[[gnu::noinline]] void ComparedGameFrame(Engine& engine) { engine.Frame(FrameTime); }
+[[gnu::noinline]] void ComparedTwinStep(b2World& world) {
   world.Step(StepTime, PhysicsWorld::VelocityIterations, PhysicsWorld::PositionIterations);
 }
 
