@@ -591,8 +591,8 @@ void BM_MoneyBonusRain(benchmark::State& state) {
 }
 BENCHMARK(BM_MoneyBonusRain)->Iterations(60 * 40)->Unit(benchmark::kMicrosecond);
 
-// Arguments: the pieces to keep in play; 1 when the second screen is bought (the first belt's
-// pieces then travel the tubes to the smelters, whose bars ride the last belt); 1 when a money
+// Arguments: the pieces to keep in play (the pool's pieces out of the world do not count); 1 when the second screen is
+// bought (the first belt's pieces then travel the tubes to the smelters, whose bars ride the last belt); 1 when a money
 // bonus runs throughout, its coins raining from the pool.
 void BM_BusyFrame(benchmark::State& state) {
   const int target = static_cast<int>(state.range(0));
@@ -690,8 +690,9 @@ void BM_BusyFrame(benchmark::State& state) {
   }
   heap.Report(state);
 }
-// From normal play (the feeder adds nothing below the flow's own count) to the screen's most:
-// about 730 smallest pieces piled from the belt to the top of its side walls.
+// From normal play (0: the feeder adds nothing; some 16 pieces are in play) to more than the
+// screen holds: some 640 smallest pieces piled from the belt to the top of its side walls.
+BENCHMARK(BM_BusyFrame)->Args({0, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrame)->Args({30, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrame)->Args({40, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrame)->Args({200, 0, 0})->Iterations(BusyFrames(600))->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -202,7 +202,7 @@ class BenchFigures(unittest.TestCase):
         self.assertRegex(rows["frame / bare Box2D step, about 200 pieces"], r"1.10x by time.*1.40x by instructions.*NOT MET")
         self.assertIn("ASLEEP, not a comparison", rows["frame / bare Box2D step, about 300 pieces"])
         self.assertNotRegex(rows["frame / bare Box2D step, about 300 pieces"], r"met$")
-        self.assertIn("not measured", rows["frame / bare Box2D step, about 30 pieces (normal play)"])
+        self.assertIn("not measured", rows["frame / bare Box2D step, normal play"])
         self.assertRegex(rows["heap allocations per steady frame, commit included"], r"0.50 .*NOT MET")
         self.assertIn("skipped: Xvfb not found", rows["window peak memory (RSS)"])
 
