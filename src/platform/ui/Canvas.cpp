@@ -9,10 +9,22 @@
 
 namespace platform::ui {
 
+const CanvasScaler* Canvas::Scaler() const {
+  const SceneObject& o = Object();
+  const std::size_t count = o.ComponentCount();
+  const Component* last = count > 0 ? &o.ComponentAt(count - 1) : nullptr;
+  if (count != scalerComponents || last != scalerLast || (scaler.Raw() && !scaler.Get())) {
+    scaler = o.GetComponent<CanvasScaler>();
+    scalerComponents = count;
+    scalerLast = last;
+  }
+  return scaler.Get();
+}
+
 float Canvas::ScaleFactor() const {
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  if (!scaler || !scaler->Enabled()) return 1;
-  return scaler->ScaleFor(UiSystem::Of(GetEngine()).ContentSize());
+  const CanvasScaler* s = Scaler();
+  if (!s || !s->Enabled()) return 1;
+  return s->ScaleFor(UiSystem::Of(GetEngine()).ContentSize());
 }
 
 Vector2 Canvas::ScreenSize() const { return UiSystem::Of(GetEngine()).ContentSize(); }
@@ -34,6 +46,7 @@ void Canvas::OnEnable() {
   RectTransform& rect = RectTransform::Require(Object());
   rect.canvas = this;
   serial = UiSystem::Of(GetEngine()).NextSerial();
+  layoutDirty = true;
   UiSystem::Of(GetEngine()).Add(*this);
   if (IsRootCanvas()) Drive();
 }

@@ -2,8 +2,10 @@
 
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace platform::ui {
 
@@ -74,6 +76,18 @@ Rect RectTransform::GetRect() const {
   return RectIn(ParentRectNow());
 }
 
+UiSystem& RectTransform::System() const {
+  if (!system) system = &UiSystem::Of(GetEngine());
+  return *system;
+}
+
+void RectTransform::Changed(bool layout) {
+  if (layout)
+    System().MarkLayoutDirty(Object());
+  else
+    System().NoteChange();
+}
+
 void RectTransform::PlaceAt(Vector2 anchored, const Rect& parent) {
   const Vector2 reference = AnchorReference(parent);
   Transform& t = Object().GetTransform();
@@ -90,6 +104,19 @@ void RectTransform::Awake() {
   if (!synced) PlaceAt(anchoredPosition, ParentRectNow());
 }
 
+void RectTransform::OnEnable() {
+  // Layout passes over hidden objects, so one shown again catches up with its parent's rectangle
+  // here, as the next layout would have; only a row it stands in needs laying out again.
+  if (synced) Sync(ParentRectNow());
+  const RectTransform* parent = ParentRect();
+  Changed(parent && parent->layout);
+}
+
+void RectTransform::OnDisable() {
+  const RectTransform* parent = ParentRect();
+  Changed(parent && parent->layout);
+}
+
 Vector2 RectTransform::AnchoredPosition() const {
   // Not placed yet (a copy whose components are still waking): where Awake will put it.
   if (!synced) return anchoredPosition;
@@ -98,7 +125,15 @@ Vector2 RectTransform::AnchoredPosition() const {
   return {local.x - reference.x, local.y - reference.y};
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 value) { PlaceAt(value, ParentRectNow()); }
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+  const bool moved = !synced || value != AnchoredPosition();
+  PlaceAt(value, ParentRectNow());
+  // A row's own layout puts its children back where it wants them, so it must run again.
+  if (moved) {
+    const RectTransform* parent = ParentRect();
+    Changed(parent && parent->layout);
+  }
+}
 
 void RectTransform::Sync(const Rect& parent) {
   if (!synced) return;  // Awake places it
@@ -129,9 +164,11 @@ void RectTransform::SyncChildren() {
 template <typename F>
 void RectTransform::KeepingPosition(F change) {
   const Vector2 anchored = AnchoredPosition();
+  const auto before = std::tuple{anchorMin, anchorMax, pivot, sizeDelta};
   change();
   PlaceAt(anchored, ParentRectNow());
   SyncChildren();
+  Changed(before != std::tuple{anchorMin, anchorMax, pivot, sizeDelta});
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -165,6 +202,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
   sizeDelta = sizeDelta - offset;
   PlaceAt(anchored + Mul(offset, Vector2{1 - pivot.x, 1 - pivot.y}), ParentRectNow());
   SyncChildren();
+  Changed(offset != Vector2{});
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
@@ -173,6 +211,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
   sizeDelta = sizeDelta + offset;
   PlaceAt(anchored + Mul(offset, pivot), ParentRectNow());
   SyncChildren();
+  Changed(offset != Vector2{});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

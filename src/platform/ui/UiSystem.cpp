@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/SceneObject.h"
+#include "platform/Texts.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -61,6 +62,45 @@ void UiSystem::Add(Canvas& canvas) {
 
 void UiSystem::Remove(Canvas& canvas) { std::erase(canvases, &canvas); }
 
+void UiSystem::Add(LayoutGroup& group) {
+  if (std::find(groups.begin(), groups.end(), &group) == groups.end()) groups.push_back(&group);
+}
+
+void UiSystem::Remove(LayoutGroup& group) { std::erase(groups, &group); }
+
+void UiSystem::MarkLayoutDirty(const SceneObject& object) {
+  ++changeSerial;
+  // The topmost enabled canvas above is the one whose walk reaches the object.
+  Canvas* root = nullptr;
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (const RectTransform* r = RectTransform::Of(*o); r && r->canvas) root = r->canvas;
+  if (root)
+    root->layoutDirty = true;
+  else
+    allDirty = true;
+}
+
+void UiSystem::MarkMeasured(const SceneObject& object) {
+  const SceneObject* parent = object.Parent();
+  const RectTransform* r = parent ? RectTransform::Of(*parent) : nullptr;
+  if (r && r->layout && (r->layout->ControlChildWidth() || r->layout->ControlChildHeight())) MarkLayoutDirty(object);
+}
+
+void UiSystem::CheckDependencies() {
+  const RenderWorld& world = RenderWorld::Of(*engine);
+  const Dependencies now{ContentSize(), Texts::Of(*engine).Generation(), world.TextFont(), world.Sprites()};
+  if (now != dependencies) {
+    dependencies = now;
+    allDirty = true;
+  }
+  // Children moved in or out of a row by a new parent wake nothing that marks it.
+  for (LayoutGroup* group : groups)
+    if (group->Object().ChildCount() != group->arrangedChildren) {
+      group->arrangedChildren = group->Object().ChildCount();
+      MarkLayoutDirty(group->Object());
+    }
+}
+
 void UiSystem::Layout() {
   collecting = true;
   items.clear();
@@ -79,6 +119,7 @@ void UiSystem::Place() {
 }
 
 void UiSystem::LayoutCanvases() {
+  CheckDependencies();
   // Few canvases: an insertion sort keeps ties in enable order without allocating.
   for (std::size_t i = 1; i < canvases.size(); ++i)
     for (std::size_t k = i; k > 0; --k) {
@@ -92,6 +133,7 @@ void UiSystem::LayoutCanvases() {
     LayoutCanvas(*canvas);
     if (collecting) ++stats.canvases;
   }
+  allDirty = false;
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -99,6 +141,17 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   SceneObject& root = canvas.Object();
   if (!root.ActiveInHierarchy()) return;
   const float scale = canvas.ScaleFactor();
+  // A scaler's fields written directly change the canvas's size without a setter.
+  if (scale != canvas.laidOutScale) canvas.layoutDirty = true;
+  placing = allDirty || canvas.layoutDirty;
+  if (!placing && !collecting) return;
+  if (placing) {
+    // Cleared first: what the walk itself changes (a state's picture) is laid out next time.
+    canvas.layoutDirty = false;
+    canvas.laidOutScale = scale;
+    ++changeSerial;
+    ++stats.layoutPasses;
+  }
   State s{};
   if (collecting) s.toScreen = WorldOf(root.Parent()) * Affine2::Local(root.GetTransform());
   s.rect = canvas.LocalRect();
@@ -116,7 +169,7 @@ void UiSystem::Walk(SceneObject& object, const State& parent) {
   if (collecting) s.toScreen = parent.toScreen * Affine2::Local(object.GetTransform());
   RectTransform* rt = RectTransform::Of(object);
   if (rt) {
-    rt->Sync(parent.rect);
+    if (placing) rt->Sync(parent.rect);
     s.rect = rt->RectIn(parent.rect);
   } else {
     s.rect = {};  // not an interface object: its children hang from a point
@@ -133,7 +186,7 @@ void UiSystem::Visit(SceneObject& object, RectTransform& rt, State& s) {
     s.blocks = s.blocks && g->BlocksRaycasts();
     s.interactable = s.interactable && g->Interactable();
   }
-  if (Selectable* selectable = rt.selectable) selectable->ApplyTint(s.interactable);
+  if (Selectable* selectable = rt.selectable; selectable && placing) selectable->ApplyTint(s.interactable);
   // Placing only (collecting off) leaves out what is drawn and hit.
   if (collecting) {
     if (Graphic* g = rt.graphic; g && g->IsActiveAndEnabled())
@@ -146,7 +199,7 @@ void UiSystem::Visit(SceneObject& object, RectTransform& rt, State& s) {
       s.clip = static_cast<int>(clips.size()) - 1;
     }
   }
-  if (rt.layout) rt.layout->Arrange(s.rect);
+  if (rt.layout && placing) rt.layout->Arrange(s.rect);
   for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), s);
 }
 

@@ -21,10 +21,14 @@ namespace platform::ui {
 
 class Canvas;
 class Graphic;
+class LayoutGroup;
 class RectTransform;
 
 struct UiStats {
   int canvases = 0;
+  // Canvases laid out (rectangles kept, rows arranged, control tints applied) since the start;
+  // a frame in which nothing changed adds none.
+  std::uint64_t layoutPasses = 0;
   int graphics = 0;   // laid out by the last layout
   int drawn = 0;      // drawn by the last overlay pass (inside their clip)
   int drawCalls = 0;  // batches handed to the backend by the last overlay pass
@@ -68,6 +72,19 @@ class UiSystem final : public EngineService, public RenderOverlay {
   // ---- component side ----
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
+  void Add(LayoutGroup& group);
+  void Remove(LayoutGroup& group);
+  // Something on or below this object changed what layout places (a size, an anchor, a child
+  // shown or hidden): its canvas is laid out again before it is next drawn or hit. Outside any
+  // canvas, every canvas is, as the object may be on its way into one.
+  void MarkLayoutDirty(const SceneObject& object);
+  // What this object asks of its row changed (its text, font size or picture): lays out again
+  // only where that counts, under a layout group that sizes its children.
+  void MarkMeasured(const SceneObject& object);
+  // Moves with every change that can move or resize a rectangle (a position set, a layout run):
+  // what only looks at rectangles may skip a frame in which it has not moved.
+  std::uint64_t ChangeSerial() const { return changeSerial; }
+  void NoteChange() { ++changeSerial; }
   std::uint64_t NextSerial() { return ++lastSerial; }
 
  private:
@@ -91,6 +108,9 @@ class UiSystem final : public EngineService, public RenderOverlay {
     float canvasScale;
   };
   void Bind(Engine& e);
+  // Marks every canvas dirty when what all of them are laid out against changed (the screen, the
+  // language, the font, the sprites), and a group's canvas when its children changed.
+  void CheckDependencies();
   void LayoutCanvases();
   void LayoutCanvas(Canvas& canvas);
   void Walk(SceneObject& object, const State& parent);
@@ -100,9 +120,10 @@ class UiSystem final : public EngineService, public RenderOverlay {
   Engine* engine = nullptr;
   EventSystem events{*this};
   std::optional<Vector2> contentSize;
-  std::vector<Canvas*> canvases;  // enabled; sorted at layout
-  std::vector<Item> items;        // graphics in drawing order
-  std::vector<Rect> clips;        // screen rectangles
+  std::vector<Canvas*> canvases;     // enabled; sorted at layout
+  std::vector<LayoutGroup*> groups;  // enabled
+  std::vector<Item> items;           // graphics in drawing order
+  std::vector<Rect> clips;           // screen rectangles
   struct Drawn {
     std::uint32_t item;
     std::uint32_t depth;  // batches drawn before it that it overlaps
@@ -116,6 +137,16 @@ class UiSystem final : public EngineService, public RenderOverlay {
   std::uint64_t lastSerial = 0;
   bool drawnSinceInput = false;
   bool collecting = true;  // the walk under way gathers items and clips
+  bool placing = true;     // the walk under way lays out (keeps rectangles, arranges rows, tints)
+  bool allDirty = true;
+  std::uint64_t changeSerial = 1;
+  struct Dependencies {
+    Vector2 contentSize{-1, -1};
+    std::uint64_t language = ~std::uint64_t{0};
+    const void* font = nullptr;
+    const void* sprites = nullptr;
+    friend bool operator==(const Dependencies&, const Dependencies&) = default;
+  } dependencies;
 };
 
 }  // namespace platform::ui
