@@ -108,13 +108,11 @@ void RectTransform::OnEnable() {
   // Layout passes over hidden objects, so one shown again catches up with its parent's rectangle
   // here, as the next layout would have; only a row it stands in needs laying out again.
   if (synced) Sync(ParentRectNow());
-  const RectTransform* parent = ParentRect();
-  Changed(parent && parent->layout);
+  if (const RectTransform* parent = ParentRect(); parent && parent->layout) Changed(true);
 }
 
 void RectTransform::OnDisable() {
-  const RectTransform* parent = ParentRect();
-  Changed(parent && parent->layout);
+  if (const RectTransform* parent = ParentRect(); parent && parent->layout) Changed(true);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -168,7 +166,7 @@ void RectTransform::KeepingPosition(F change) {
   change();
   PlaceAt(anchored, ParentRectNow());
   SyncChildren();
-  Changed(before != std::tuple{anchorMin, anchorMax, pivot, sizeDelta});
+  if (before != std::tuple{anchorMin, anchorMax, pivot, sizeDelta}) Changed(true);
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -202,7 +200,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
   sizeDelta = sizeDelta - offset;
   PlaceAt(anchored + Mul(offset, Vector2{1 - pivot.x, 1 - pivot.y}), ParentRectNow());
   SyncChildren();
-  Changed(offset != Vector2{});
+  if (offset != Vector2{}) Changed(true);
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
@@ -211,7 +209,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
   sizeDelta = sizeDelta + offset;
   PlaceAt(anchored + Mul(offset, pivot), ParentRectNow());
   SyncChildren();
-  Changed(offset != Vector2{});
+  if (offset != Vector2{}) Changed(true);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
