@@ -21,13 +21,18 @@ const CanvasScaler* Canvas::Scaler() const {
   return scaler.Get();
 }
 
+UiSystem& Canvas::System() const {
+  if (!system) system = &UiSystem::Of(GetEngine());
+  return *system;
+}
+
 float Canvas::ScaleFactor() const {
   const CanvasScaler* s = Scaler();
   if (!s || !s->Enabled()) return 1;
-  return s->ScaleFor(UiSystem::Of(GetEngine()).ContentSize());
+  return s->ScaleFor(System().ContentSize());
 }
 
-Vector2 Canvas::ScreenSize() const { return UiSystem::Of(GetEngine()).ContentSize(); }
+Vector2 Canvas::ScreenSize() const { return System().ContentSize(); }
 
 Vector2 Canvas::Size() const {
   const float scale = ScaleFactor();

@@ -14,6 +14,7 @@
 namespace platform::ui {
 
 class CanvasScaler;
+class UiSystem;
 
 // The root of an interface tree, drawn over the world as a screen overlay. Its rectangle covers
 // the content area: screen size / scale factor canvas units (the scale factor comes from a
@@ -51,6 +52,7 @@ class Canvas final : public Component {
   // The scaler on its object, looked up again only when the object's components changed: the
   // scale factor is asked for by every text and row many times a frame.
   const CanvasScaler* Scaler() const;
+  UiSystem& System() const;
 
   int sortOrder = 0;
   float referencePixelsPerUnit = 100;
@@ -60,6 +62,7 @@ class Canvas final : public Component {
   mutable Handle<const CanvasScaler> scaler;
   mutable std::size_t scalerComponents = 0;       // the object's component count when it was looked up
   mutable const Component* scalerLast = nullptr;  // and its last component
+  mutable UiSystem* system = nullptr;
 };
 
 }  // namespace platform::ui

@@ -47,12 +47,13 @@ UiSystem::~UiSystem() {
 
 void UiSystem::Bind(Engine& e) {
   engine = &e;
+  world = &RenderWorld::Of(e);
   e.AddService(*this);
 }
 
 Vector2 UiSystem::ContentSize() const {
   if (contentSize) return *contentSize;
-  const PixelSize s = RenderWorld::Of(*engine).ScreenSize();
+  const PixelSize s = world->ScreenSize();
   return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
@@ -87,8 +88,7 @@ void UiSystem::MarkMeasured(const SceneObject& object) {
 }
 
 void UiSystem::CheckDependencies() {
-  const RenderWorld& world = RenderWorld::Of(*engine);
-  const Dependencies now{ContentSize(), Texts::Of(*engine).Generation(), world.TextFont(), world.Sprites()};
+  const Dependencies now{ContentSize(), Texts::Of(*engine).Generation(), world->TextFont(), world->Sprites()};
   if (now != dependencies) {
     dependencies = now;
     allDirty = true;
@@ -278,7 +278,6 @@ void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
     begin = end;
   }
 
-  RenderWorld& world = RenderWorld::Of(*engine);
   batch.Begin(backend, content, size);
   int clip = -1;
   for (const Drawn& d : drawList) {
@@ -288,7 +287,7 @@ void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
       batch.SetClip(clip >= 0 ? &clips[static_cast<std::size_t>(clip)] : nullptr);
     }
     const GraphicDraw draw{item.toScreen,    item.rect, d.color, item.canvasScale * batch.PixelsPerPoint(),
-                           item.canvasScale, world};
+                           item.canvasScale, *world};
     item.graphic->Populate(batch, draw);
     ++stats.drawn;
   }

@@ -118,6 +118,7 @@ class UiSystem final : public EngineService, public RenderOverlay {
   bool Hits(const Item& item, Vector2 screen) const;
 
   Engine* engine = nullptr;
+  RenderWorld* world = nullptr;  // the engine's, kept: the screen size is asked for many times a frame
   EventSystem events{*this};
   std::optional<Vector2> contentSize;
   std::vector<Canvas*> canvases;     // enabled; sorted at layout
