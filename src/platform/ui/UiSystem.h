@@ -40,6 +40,10 @@ struct UiStats {
 // `renderer.AddOverlay(UiSystem::Of(engine))`; the whole interface is then drawn in one pass over
 // the world, after the cameras, batched by texture with clip rectangles for scroll views.
 // Headless, the same trees are laid out against ContentSize() and take synthetic pointer reports.
+// A canvas is laid out (rectangles kept, rows arranged, control tints applied) only after
+// something in it changed: the setters of rectangles, rows and what rows measure mark it, as do
+// objects shown or hidden in a row and a new screen size, language, font or sprite set; a frame
+// at rest costs a check of those and, when drawn, the walk that gathers what is drawn.
 class UiSystem final : public EngineService, public RenderOverlay {
  public:
   static UiSystem& Of(Engine& engine);
