@@ -37,7 +37,7 @@ template <typename T>
 void LayoutGroup::Set(T& field, const T& value) {
   if (field == value) return;
   field = value;
-  UiSystem::Of(GetEngine()).MarkLayoutDirty(Object());
+  if (RectTransform* row = RectTransform::Of(Object())) UiSystem::Of(GetEngine()).MarkRowDirty(*row);
 }
 
 void LayoutGroup::SetPadding(const Padding& value) { Set(padding, value); }

@@ -81,12 +81,7 @@ UiSystem& RectTransform::System() const {
   return *system;
 }
 
-void RectTransform::Changed(bool layout) {
-  if (layout)
-    System().MarkLayoutDirty(Object());
-  else
-    System().NoteChange();
-}
+void RectTransform::Resized() { System().MarkLayoutDirty(Object()); }
 
 void RectTransform::PlaceAt(Vector2 anchored, const Rect& parent) {
   const Vector2 reference = AnchorReference(parent);
@@ -108,11 +103,11 @@ void RectTransform::OnEnable() {
   // Layout passes over hidden objects, so one shown again catches up with its parent's rectangle
   // here, as the next layout would have; only a row it stands in needs laying out again.
   if (synced) Sync(ParentRectNow());
-  if (const RectTransform* parent = ParentRect(); parent && parent->layout) Changed(true);
+  if (RectTransform* parent = ParentRect(); parent && parent->layout) System().MarkRowDirty(*parent);
 }
 
 void RectTransform::OnDisable() {
-  if (const RectTransform* parent = ParentRect(); parent && parent->layout) Changed(true);
+  if (RectTransform* parent = ParentRect(); parent && parent->layout) System().MarkRowDirty(*parent);
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -128,8 +123,10 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
   PlaceAt(value, ParentRectNow());
   // A row's own layout puts its children back where it wants them, so it must run again.
   if (moved) {
-    const RectTransform* parent = ParentRect();
-    Changed(parent && parent->layout);
+    if (RectTransform* parent = ParentRect(); parent && parent->layout)
+      System().MarkRowDirty(*parent);
+    else
+      System().NoteChange();
   }
 }
 
@@ -166,7 +163,7 @@ void RectTransform::KeepingPosition(F change) {
   change();
   PlaceAt(anchored, ParentRectNow());
   SyncChildren();
-  if (before != std::tuple{anchorMin, anchorMax, pivot, sizeDelta}) Changed(true);
+  if (before != std::tuple{anchorMin, anchorMax, pivot, sizeDelta}) Resized();
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -200,7 +197,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
   sizeDelta = sizeDelta - offset;
   PlaceAt(anchored + Mul(offset, Vector2{1 - pivot.x, 1 - pivot.y}), ParentRectNow());
   SyncChildren();
-  if (offset != Vector2{}) Changed(true);
+  if (offset != Vector2{}) Resized();
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
@@ -209,7 +206,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
   sizeDelta = sizeDelta + offset;
   PlaceAt(anchored + Mul(offset, pivot), ParentRectNow());
   SyncChildren();
-  if (offset != Vector2{}) Changed(true);
+  if (offset != Vector2{}) Resized();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -108,8 +108,8 @@ class RectTransform final : public Component {
   void PlaceAt(Vector2 anchored, const Rect& parent);
   template <typename F>
   void KeepingPosition(F change);
-  // Tells the interface it changed: a new size or anchors (layout) or only a new place.
-  void Changed(bool layout);
+  // A new size, anchors or pivot: its canvas is laid out again.
+  void Resized();
   UiSystem& System() const;
 
   Vector2 anchorMin{0.5f, 0.5f};

@@ -81,10 +81,17 @@ void UiSystem::MarkLayoutDirty(const SceneObject& object) {
     allDirty = true;
 }
 
+void UiSystem::MarkRowDirty(RectTransform& row) {
+  ++changeSerial;
+  for (const Handle<RectTransform>& queued : dirtyRows)
+    if (queued.Raw() == &row && queued.Get()) return;
+  dirtyRows.emplace_back(&row);
+}
+
 void UiSystem::MarkMeasured(const SceneObject& object) {
   const SceneObject* parent = object.Parent();
-  const RectTransform* r = parent ? RectTransform::Of(*parent) : nullptr;
-  if (r && r->layout && (r->layout->ControlChildWidth() || r->layout->ControlChildHeight())) MarkLayoutDirty(object);
+  RectTransform* r = parent ? RectTransform::Of(*parent) : nullptr;
+  if (r && r->layout && (r->layout->ControlChildWidth() || r->layout->ControlChildHeight())) MarkRowDirty(*r);
 }
 
 void UiSystem::CheckDependencies() {
@@ -97,7 +104,7 @@ void UiSystem::CheckDependencies() {
   for (LayoutGroup* group : groups)
     if (group->Object().ChildCount() != group->arrangedChildren) {
       group->arrangedChildren = group->Object().ChildCount();
-      MarkLayoutDirty(group->Object());
+      if (RectTransform* row = RectTransform::Of(group->Object())) MarkRowDirty(*row);
     }
 }
 
@@ -134,6 +141,7 @@ void UiSystem::LayoutCanvases() {
     if (collecting) ++stats.canvases;
   }
   allDirty = false;
+  dirtyRows.clear();  // laid out with their canvas, on their own, or not shown
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -144,6 +152,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   // A scaler's fields written directly change the canvas's size without a setter.
   if (scale != canvas.laidOutScale) canvas.layoutDirty = true;
   placing = allDirty || canvas.layoutDirty;
+  if (!placing) PlaceRows(canvas);
   if (!placing && !collecting) return;
   if (placing) {
     // Cleared first: what the walk itself changes (a state's picture) is laid out next time.
@@ -161,6 +170,41 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   s.clip = -1;
   s.canvasScale = scale;
   Visit(root, *RectTransform::Of(root), s);
+}
+
+void UiSystem::PlaceRows(Canvas& canvas) {
+  for (const Handle<RectTransform>& handle : dirtyRows) {
+    RectTransform* row = handle.Get();
+    if (!row || !row->layout || !row->Object().ActiveInHierarchy()) continue;
+    // The canvas whose walk reaches the row, and what the canvas groups from there down say of
+    // the controls below it.
+    Canvas* root = nullptr;
+    bool interactable = true, allowed = true;
+    for (const SceneObject* o = row->Object().Parent(); o; o = o->Parent())
+      if (const RectTransform* r = RectTransform::Of(*o)) {
+        if (r->group) allowed = allowed && r->group->Interactable();
+        if (r->canvas) {
+          root = r->canvas;
+          interactable = allowed;
+        }
+      }
+    if (root != &canvas) continue;
+    State s{};
+    s.rect = row->GetRect();
+    s.alpha = 1;
+    s.blocks = true;
+    s.interactable = interactable;
+    s.clip = -1;
+    s.canvasScale = canvas.laidOutScale;
+    const bool wasCollecting = collecting;
+    collecting = false;
+    placing = true;
+    Visit(row->Object(), *row, s);
+    collecting = wasCollecting;
+    placing = false;
+    ++changeSerial;
+    ++stats.layoutPasses;
+  }
 }
 
 void UiSystem::Walk(SceneObject& object, const State& parent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Engine.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderOverlay.h"
@@ -26,8 +27,8 @@ class RectTransform;
 
 struct UiStats {
   int canvases = 0;
-  // Canvases laid out (rectangles kept, rows arranged, control tints applied) since the start;
-  // a frame in which nothing changed adds none.
+  // Canvases, and rows on their own, laid out (rectangles kept, rows arranged, control tints
+  // applied) since the start; a frame in which nothing changed adds none.
   std::uint64_t layoutPasses = 0;
   int graphics = 0;   // laid out by the last layout
   int drawn = 0;      // drawn by the last overlay pass (inside their clip)
@@ -82,6 +83,9 @@ class UiSystem final : public EngineService, public RenderOverlay {
   // shown or hidden): its canvas is laid out again before it is next drawn or hit. Outside any
   // canvas, every canvas is, as the object may be on its way into one.
   void MarkLayoutDirty(const SceneObject& object);
+  // Only this row's children need placing again (one shown, hidden, moved in or out, put
+  // elsewhere, or measured anew): the row alone is laid out, unless its whole canvas is.
+  void MarkRowDirty(RectTransform& row);
   // What this object asks of its row changed (its text, font size or picture): lays out again
   // only where that counts, under a layout group that sizes its children.
   void MarkMeasured(const SceneObject& object);
@@ -117,6 +121,8 @@ class UiSystem final : public EngineService, public RenderOverlay {
   void CheckDependencies();
   void LayoutCanvases();
   void LayoutCanvas(Canvas& canvas);
+  // Lays out the marked rows of a canvas that is not laid out as a whole.
+  void PlaceRows(Canvas& canvas);
   void Walk(SceneObject& object, const State& parent);
   void Visit(SceneObject& object, RectTransform& rect, State& state);  // an interface object, placed
   bool Hits(const Item& item, Vector2 screen) const;
@@ -127,8 +133,9 @@ class UiSystem final : public EngineService, public RenderOverlay {
   std::optional<Vector2> contentSize;
   std::vector<Canvas*> canvases;     // enabled; sorted at layout
   std::vector<LayoutGroup*> groups;  // enabled
-  std::vector<Item> items;           // graphics in drawing order
-  std::vector<Rect> clips;           // screen rectangles
+  std::vector<Handle<RectTransform>> dirtyRows;
+  std::vector<Item> items;  // graphics in drawing order
+  std::vector<Rect> clips;  // screen rectangles
   struct Drawn {
     std::uint32_t item;
     std::uint32_t depth;  // batches drawn before it that it overlaps
