@@ -331,5 +331,29 @@ TEST(UiLayoutAtRest, AControlTakesItsLookFromACanvasGroupChangedAtRest) {
   EXPECT_EQ(image.Tint(), button.Colors().normalColor);
 }
 
+// A row laid out on its own still tints its controls as the canvas groups above it say.
+TEST(UiLayoutAtRest, ARowLaidOutOnItsOwnKeepsWhatTheGroupsAboveSayOfItsControls) {
+  UiScene scene;
+  RectTransform& panel = scene.Add("panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 100});
+  CanvasGroup& group = panel.Object().AddComponent<CanvasGroup>();
+  group.SetInteractable(false);
+  RectTransform& row = scene.Add("row", &panel.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  row.Object().AddComponent<HorizontalLayoutGroup>().SetSpacing(10);
+  std::vector<Image*> buttons;
+  for (int i = 0; i < 3; ++i) {
+    buttons.push_back(&scene.AddImage("button", &row.Object(), {}, {40, 20}));
+    buttons.back()->Object().AddComponent<Button>();
+  }
+  scene.Step(2);
+  const std::uint64_t passes = scene.ui.Stats().layoutPasses;
+  buttons[0]->Object().SetActive(false);
+  scene.Step();
+  EXPECT_EQ(scene.ui.Stats().layoutPasses, passes + 1);
+  EXPECT_NEAR(buttons[1]->GetRectTransform().WorldRect().xMin, 100, 1e-3f) << "the row closed up";
+  const Color disabled = buttons[1]->Object().GetComponent<Button>()->Colors().disabledColor;
+  EXPECT_EQ(buttons[1]->Tint(), disabled);
+  EXPECT_EQ(buttons[2]->Tint(), disabled);
+}
+
 }  // namespace
 }  // namespace ui_test
