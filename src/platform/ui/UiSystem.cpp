@@ -127,6 +127,9 @@ void UiSystem::Place() {
 
 void UiSystem::LayoutCanvases() {
   CheckDependencies();
+  // Rows marked while this layout runs (a control's picture for its state) wait for the next.
+  placingRows.clear();
+  placingRows.swap(dirtyRows);
   // Few canvases: an insertion sort keeps ties in enable order without allocating.
   for (std::size_t i = 1; i < canvases.size(); ++i)
     for (std::size_t k = i; k > 0; --k) {
@@ -141,7 +144,7 @@ void UiSystem::LayoutCanvases() {
     if (collecting) ++stats.canvases;
   }
   allDirty = false;
-  dirtyRows.clear();  // laid out with their canvas, on their own, or not shown
+  placingRows.clear();  // laid out with their canvas, on their own, or not shown
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -173,7 +176,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 }
 
 void UiSystem::PlaceRows(Canvas& canvas) {
-  for (const Handle<RectTransform>& handle : dirtyRows) {
+  for (const Handle<RectTransform>& handle : placingRows) {
     RectTransform* row = handle.Get();
     if (!row || !row->layout || !row->Object().ActiveInHierarchy()) continue;
     // The canvas whose walk reaches the row, and what the canvas groups from there down say of

@@ -42,9 +42,10 @@ struct UiStats {
 // the world, after the cameras, batched by texture with clip rectangles for scroll views.
 // Headless, the same trees are laid out against ContentSize() and take synthetic pointer reports.
 // A canvas is laid out (rectangles kept, rows arranged, control tints applied) only after
-// something in it changed: the setters of rectangles, rows and what rows measure mark it, as do
-// objects shown or hidden in a row and a new screen size, language, font or sprite set; a frame
-// at rest costs a check of those and, when drawn, the walk that gathers what is drawn.
+// something in it changed: the setters of rectangles, rows and what rows measure mark it, or
+// only the row concerned when a child of a row is shown, hidden, moved or measured anew; a new
+// screen size, language, font or sprite set marks every canvas. A frame at rest costs a check of
+// those and, when drawn, the walk that gathers what is drawn.
 class UiSystem final : public EngineService, public RenderOverlay {
  public:
   static UiSystem& Of(Engine& engine);
@@ -117,7 +118,7 @@ class UiSystem final : public EngineService, public RenderOverlay {
   };
   void Bind(Engine& e);
   // Marks every canvas dirty when what all of them are laid out against changed (the screen, the
-  // language, the font, the sprites), and a group's canvas when its children changed.
+  // language, the font, the sprites), and a row whose children changed.
   void CheckDependencies();
   void LayoutCanvases();
   void LayoutCanvas(Canvas& canvas);
@@ -134,8 +135,9 @@ class UiSystem final : public EngineService, public RenderOverlay {
   std::vector<Canvas*> canvases;     // enabled; sorted at layout
   std::vector<LayoutGroup*> groups;  // enabled
   std::vector<Handle<RectTransform>> dirtyRows;
-  std::vector<Item> items;  // graphics in drawing order
-  std::vector<Rect> clips;  // screen rectangles
+  std::vector<Handle<RectTransform>> placingRows;  // the marked rows the layout under way handles
+  std::vector<Item> items;                         // graphics in drawing order
+  std::vector<Rect> clips;                         // screen rectangles
   struct Drawn {
     std::uint32_t item;
     std::uint32_t depth;  // batches drawn before it that it overlaps

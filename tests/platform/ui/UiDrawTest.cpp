@@ -369,6 +369,26 @@ TEST_F(UiText, APriceRowIsLaidOutAgainWhenItsTextOrPictureChanges) {
   EXPECT_EQ(scene.ui.Stats().layoutPasses, passes + 3);
 }
 
+// A control's picture for its state, given while its row is laid out, resizes the row at the next
+// layout, as any other picture would.
+TEST_F(UiDraw, AStatePictureGivenDuringALayoutIsLaidOutNext) {
+  RectTransform& panel = scene.Add("panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 60}, {90, 40});
+  CanvasGroup& group = panel.Object().AddComponent<CanvasGroup>();
+  RectTransform& row = scene.Add("row", &panel.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  auto& layout = row.Object().AddComponent<HorizontalLayoutGroup>();
+  layout.SetControlChildWidth(true);
+  Image& picture = scene.AddImage("buy", &row.Object(), {}, {10, 10});
+  picture.SetSprite("square");
+  Button& button = picture.Object().AddComponent<Button>();
+  button.SetSprites({"", "halves"});
+  scene.Step(2);
+  EXPECT_NEAR(picture.GetRectTransform().Size().x, 100, 1e-3f);
+  group.SetInteractable(false);
+  scene.Step(2);
+  EXPECT_EQ(picture.OverrideSprite(), "halves");
+  EXPECT_NEAR(picture.GetRectTransform().Size().x, 200, 1e-3f) << "the greyed picture's own width";
+}
+
 // The box a text reports is where its glyphs are drawn, also when it overflows its place.
 TEST_F(UiText, ATextsDrawnRectangleHoldsItsGlyphs) {
   RectTransform& r = scene.Add("price", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {60, 80}, {30, 30});
