@@ -43,6 +43,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -578,6 +579,85 @@ TEST_F(BottomListTest, TheSelectedTabFollowsTheRowWhenThePlayerScrollsIt) {
   Drag({480, 80}, {100, 80});
   world.RunFor(0.5);
   EXPECT_EQ(tabs->CurrentSelectedTab(), controllers[0]);
+}
+
+// A player's input, frame by frame: the row's left edge and the selected tab through a drag and
+// its coasting, a tab tap and its scroll, a drag back, and the row held still as an animation
+// does.
+TEST_F(BottomListTest, TheRowAndTheSelectedTabMoveFrameByFrameAsTheyAlwaysHave) {
+  const auto& controllers = row->TabControllers();
+  std::vector<float> xs;
+  std::vector<int> tabs;
+  const auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world.Step();
+      xs.push_back(view->Content()->WorldRect().xMin);
+      const auto at = std::find(controllers.begin(), controllers.end(), row->GetTabsManager()->CurrentSelectedTab());
+      tabs.push_back(static_cast<int>(at - controllers.begin()));
+    }
+  };
+  auto& events = platform::ui::UiSystem::Of(world.Engine()).Events();
+  const auto drag = [&](Vector2 from, Vector2 to) {
+    events.PointerDown(from);
+    run(1);
+    for (int i = 1; i <= 10; ++i) {
+      events.PointerMove(from + (to - from) * (static_cast<float>(i) / 10));
+      run(1);
+    }
+    events.PointerUp(to);
+  };
+  drag({480, 80}, {200, 80});
+  run(90);
+  const platform::Rect tab = controllers[0]->Object().GetComponent<platform::ui::RectTransform>()->WorldRect();
+  events.PointerDown({(tab.xMin + tab.xMax) / 2, (tab.yMin + tab.yMax) / 2});
+  events.PointerUp({(tab.xMin + tab.xMax) / 2, (tab.yMin + tab.yMax) / 2});
+  run(40);
+  drag({200, 80}, {100, 80});
+  run(90);
+  view->SetEnabled(false);
+  drag({100, 80}, {400, 80});
+  run(10);
+  view->SetEnabled(true);
+  run(10);
+  // Recorded when the follow step and the view's bounds ran every frame.
+  const std::vector<float> expected{
+      76.0f,      76.0f,      48.0f,      20.0f,      -8.0f,      -36.0f,     -64.0f,     -92.0f,     -120.0f,
+      -148.0f,    -176.0f,    -197.8325f, -218.9483f, -239.371f,  -259.1234f, -278.2274f, -296.7043f, -314.5748f,
+      -331.8588f, -348.5753f, -364.7432f, -380.3804f, -395.5043f, -410.1317f, -424.2791f, -437.962f,  -447.6808f,
+      -451.7345f, -452.5532f, -451.6448f, -449.9222f, -447.9197f, -445.9343f, -444.1171f, -442.532f,  -441.1935f,
+      -440.0892f, -439.1937f, -438.4774f, -437.9106f, -437.4661f, -437.1201f, -436.8524f, -436.6465f, -436.4889f,
+      -436.3687f, -436.2773f, -436.2081f, -436.1559f, -436.1165f, -436.087f,  -436.0648f, -436.0482f, -436.0461f,
+      -436.044f,  -436.0421f, -436.0402f, -436.0384f, -436.0367f, -436.035f,  -436.0334f, -436.032f,  -436.0306f,
+      -436.0292f, -436.028f,  -436.0267f, -436.0256f, -436.0244f, -436.0233f, -436.0223f, -436.0213f, -436.0203f,
+      -436.0194f, -436.0186f, -436.0177f, -436.0169f, -436.0162f, -436.0154f, -436.0148f, -436.0141f, -436.0135f,
+      -436.0129f, -436.0123f, -436.0118f, -436.0112f, -436.0107f, -436.0103f, -436.0098f, -436.0094f, -436.009f,
+      -436.0085f, -436.0082f, -436.0078f, -436.0074f, -436.0071f, -436.0068f, -436.0065f, -436.0062f, -436.0059f,
+      -436.0057f, -436.0054f, -414.6719f, -393.3383f, -372.0048f, -350.6711f, -329.3376f, -308.0041f, -286.6705f,
+      -265.3369f, -244.0034f, -222.6699f, -201.3362f, -180.0027f, -158.6692f, -137.3356f, -116.002f,  -94.6684f,
+      -73.3349f,  -52.0013f,  -30.6678f,  -9.3341f,   11.9995f,   33.3331f,   54.6666f,   76.0f,      76.0f,
+      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,
+      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      76.0f,      66.0f,
+      56.0f,      46.0f,      36.0f,      26.0f,      16.0f,      6.0f,       -4.0f,      -14.0f,     -21.7973f,
+      -29.3387f,  -36.6325f,  -43.6869f,  -50.5098f,  -57.1087f,  -63.491f,   -69.6638f,  -75.6341f,  -81.4083f,
+      -86.993f,   -92.3944f,  -97.6185f,  -102.6711f, -107.5579f, -112.2843f, -116.8555f, -121.2767f, -125.5528f,
+      -129.6885f, -133.6885f, -137.5571f, -141.2988f, -144.9177f, -148.4178f, -151.803f,  -155.0771f, -158.2437f,
+      -161.3063f, -164.2685f, -167.1334f, -169.9043f, -172.5842f, -175.1762f, -177.6831f, -180.1077f, -182.4527f,
+      -184.7207f, -186.9143f, -189.0359f, -191.0879f, -193.0724f, -194.9919f, -196.8484f, -198.6439f, -200.3805f,
+      -202.0601f, -203.6845f, -205.2556f, -206.7751f, -208.2449f, -209.6663f, -211.0411f, -212.3708f, -213.6568f,
+      -214.9006f, -216.1036f, -217.2671f, -218.3924f, -219.4807f, -220.5333f, -221.5514f, -222.5361f, -223.4884f,
+      -224.4095f, -225.3004f, -226.162f,  -226.9954f, -227.8013f, -228.5808f, -229.3347f, -230.0639f, -230.7692f,
+      -231.4513f, -232.111f,  -232.7491f, -233.3662f, -233.9631f, -234.5403f, -235.0986f, -235.6387f, -236.1609f,
+      -236.6661f, -237.1547f, -237.6272f, -238.0842f, -238.5262f, -238.9537f, -239.3672f, -239.7671f, -239.7671f,
+      -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f,
+      -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f,
+      -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f, -239.7671f,
+      -239.7671f, -239.7671f, -239.7671f,
+  };
+  ASSERT_EQ(xs.size(), expected.size());
+  for (std::size_t i = 0; i < xs.size(); ++i) ASSERT_NEAR(xs[i], expected[i], 5e-4f) << "frame " << i;
+  // The selected tab: the first, the second from frame 16 as the drag carries the row along, and
+  // the first again from frame 109, on the way back after the tap on it.
+  for (std::size_t i = 0; i < tabs.size(); ++i) ASSERT_EQ(tabs[i], i < 16 ? 0 : i < 109 ? 1 : 0) << "frame " << i;
 }
 
 TEST_F(BottomListTest, ATabTapScrollsItsFirstButtonToTheLeftEdgeOverTheDesignersTime) {

@@ -9,13 +9,30 @@
 
 namespace platform::ui {
 
-float Canvas::ScaleFactor() const {
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  if (!scaler || !scaler->Enabled()) return 1;
-  return scaler->ScaleFor(UiSystem::Of(GetEngine()).ContentSize());
+const CanvasScaler* Canvas::Scaler() const {
+  const SceneObject& o = Object();
+  const std::size_t count = o.ComponentCount();
+  const Component* last = count > 0 ? &o.ComponentAt(count - 1) : nullptr;
+  if (count != scalerComponents || last != scalerLast || (scaler.Raw() && !scaler.Get())) {
+    scaler = o.GetComponent<CanvasScaler>();
+    scalerComponents = count;
+    scalerLast = last;
+  }
+  return scaler.Get();
 }
 
-Vector2 Canvas::ScreenSize() const { return UiSystem::Of(GetEngine()).ContentSize(); }
+UiSystem& Canvas::System() const {
+  if (!system) system = &UiSystem::Of(GetEngine());
+  return *system;
+}
+
+float Canvas::ScaleFactor() const {
+  const CanvasScaler* s = Scaler();
+  if (!s || !s->Enabled()) return 1;
+  return s->ScaleFor(System().ContentSize());
+}
+
+Vector2 Canvas::ScreenSize() const { return System().ContentSize(); }
 
 Vector2 Canvas::Size() const {
   const float scale = ScaleFactor();
@@ -34,6 +51,7 @@ void Canvas::OnEnable() {
   RectTransform& rect = RectTransform::Require(Object());
   rect.canvas = this;
   serial = UiSystem::Of(GetEngine()).NextSerial();
+  layoutDirty = true;
   UiSystem::Of(GetEngine()).Add(*this);
   if (IsRootCanvas()) Drive();
 }

@@ -2,9 +2,11 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentType.h"
+#include "platform/Handle.h"
 #include "platform/Math.h"
 #include "platform/render/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <tuple>
@@ -12,6 +14,7 @@
 namespace platform::ui {
 
 class CanvasScaler;
+class UiSystem;
 
 // The root of an interface tree, drawn over the world as a screen overlay. Its rectangle covers
 // the content area: screen size / scale factor canvas units (the scale factor comes from a
@@ -46,10 +49,20 @@ class Canvas final : public Component {
   friend class UiSystem;
   // Puts the transform at the screen's centre and scales it (called before each layout).
   void Drive();
+  // The scaler on its object, looked up again only when the object's components changed: the
+  // scale factor is asked for by every text and row many times a frame.
+  const CanvasScaler* Scaler() const;
+  UiSystem& System() const;
 
   int sortOrder = 0;
   float referencePixelsPerUnit = 100;
   std::uint64_t serial = 0;  // enable order, for ties of sort order
+  bool layoutDirty = true;   // its tree waits for a layout
+  float laidOutScale = -1;   // the scale factor of its last layout
+  mutable Handle<const CanvasScaler> scaler;
+  mutable std::size_t scalerComponents = 0;       // the object's component count when it was looked up
+  mutable const Component* scalerLast = nullptr;  // and its last component
+  mutable UiSystem* system = nullptr;
 };
 
 }  // namespace platform::ui

@@ -23,7 +23,7 @@ class CanvasGroup final : public Component {
   float Alpha() const { return alpha; }
   void SetAlpha(float value);  // clamped to [0, 1]
   bool Interactable() const { return interactable; }
-  void SetInteractable(bool value) { interactable = value; }
+  void SetInteractable(bool value);
   bool BlocksRaycasts() const { return blocksRaycasts; }
   void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
 

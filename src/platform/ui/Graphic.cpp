@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform::ui {
 
@@ -13,10 +14,14 @@ RectTransform& Graphic::GetRectTransform() const {
 void Graphic::OnEnable() {
   rect = &RectTransform::Require(Object());
   rect->graphic = this;
+  Remeasured();
 }
 
 void Graphic::OnDisable() {
   if (RectTransform* r = RectTransform::Of(Object()); r && r->graphic == this) r->graphic = nullptr;
+  Remeasured();
 }
+
+void Graphic::Remeasured() const { UiSystem::Of(GetEngine()).MarkMeasured(Object()); }
 
 }  // namespace platform::ui

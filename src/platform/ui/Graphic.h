@@ -59,6 +59,8 @@ class Graphic : public Component {
   virtual std::optional<TextureId> BatchTexture() const { return std::nullopt; }
 
  protected:
+  // What it asks of a row changed: a row that sizes its children is laid out again.
+  void Remeasured() const;
   static auto GraphicFields() {
     return std::tuple{Field{"color", &Graphic::color}, Field{"raycastTarget", &Graphic::raycastTarget}};
   }

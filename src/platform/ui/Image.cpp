@@ -42,6 +42,7 @@ void Image::SetSprite(std::string_view name) {
   sprite.assign(name);
   resolved = nullptr;
   warnedMissing = false;
+  Remeasured();
 }
 
 void Image::SetOverrideSprite(std::string_view name) {
@@ -49,6 +50,7 @@ void Image::SetOverrideSprite(std::string_view name) {
   overrideSprite.assign(name);
   resolved = nullptr;
   warnedMissing = false;
+  Remeasured();
 }
 
 const Sprite* Image::GetSprite() const {

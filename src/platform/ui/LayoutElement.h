@@ -21,10 +21,10 @@ class LayoutElement final : public Component {
   }
 
   Vector2 PreferredSize() const { return {preferredWidth, preferredHeight}; }
-  void SetPreferredSize(Vector2 value) {
-    preferredWidth = value.x;
-    preferredHeight = value.y;
-  }
+  void SetPreferredSize(Vector2 value);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float preferredWidth = -1;

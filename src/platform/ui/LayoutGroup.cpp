@@ -4,6 +4,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform::ui {
 
@@ -18,17 +19,39 @@ float Fraction(TextAnchor a, bool horizontal) {
 
 }  // namespace
 
-void LayoutGroup::OnEnable() { RectTransform::Require(Object()).layout = this; }
+void LayoutGroup::OnEnable() {
+  RectTransform::Require(Object()).layout = this;
+  UiSystem& ui = UiSystem::Of(GetEngine());
+  ui.Add(*this);
+  ui.MarkLayoutDirty(Object());
+}
 
 void LayoutGroup::OnDisable() {
   if (RectTransform* r = RectTransform::Of(Object()); r && r->layout == this) r->layout = nullptr;
+  UiSystem& ui = UiSystem::Of(GetEngine());
+  ui.Remove(*this);
+  ui.MarkLayoutDirty(Object());
 }
+
+template <typename T>
+void LayoutGroup::Set(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
+  if (RectTransform* row = RectTransform::Of(Object())) UiSystem::Of(GetEngine()).MarkRowDirty(*row);
+}
+
+void LayoutGroup::SetPadding(const Padding& value) { Set(padding, value); }
+void LayoutGroup::SetSpacing(float value) { Set(spacing, value); }
+void LayoutGroup::SetChildAlignment(TextAnchor value) { Set(childAlignment, value); }
+void LayoutGroup::SetControlChildWidth(bool value) { Set(controlChildWidth, value); }
+void LayoutGroup::SetControlChildHeight(bool value) { Set(controlChildHeight, value); }
 
 void LayoutGroup::Arrange() { Arrange(RectTransform::Require(Object()).GetRect()); }
 
 void LayoutGroup::Arrange(const platform::Rect& rect) {
   const bool across = Horizontal();
   const SceneObject& self = Object();
+  arrangedChildren = self.ChildCount();
   // Two passes over the children (sizes, then places), so nothing is kept between frames.
   const auto childSize = [&](RectTransform& child) {
     Vector2 size = child.RectIn(rect).Size();

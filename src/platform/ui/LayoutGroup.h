@@ -6,6 +6,7 @@
 #include "platform/render/Rect.h"
 #include "platform/ui/Text.h"
 
+#include <cstddef>
 #include <string_view>
 #include <tuple>
 
@@ -16,6 +17,7 @@ class RectTransform;
 // Insets of a layout group's rectangle, canvas units.
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
+  friend bool operator==(const Padding&, const Padding&) = default;
   static auto Fields() {
     return std::tuple{Field{"left", &Padding::left}, Field{"right", &Padding::right}, Field{"top", &Padding::top},
                       Field{"bottom", &Padding::bottom}};
@@ -31,17 +33,17 @@ struct Padding {
 class LayoutGroup : public Component {
  public:
   const Padding& GetPadding() const { return padding; }
-  void SetPadding(const Padding& value) { padding = value; }
+  void SetPadding(const Padding& value);
   float Spacing() const { return spacing; }
-  void SetSpacing(float value) { spacing = value; }
+  void SetSpacing(float value);
   TextAnchor ChildAlignment() const { return childAlignment; }
-  void SetChildAlignment(TextAnchor value) { childAlignment = value; }
+  void SetChildAlignment(TextAnchor value);
   bool ControlChildWidth() const { return controlChildWidth; }
-  void SetControlChildWidth(bool value) { controlChildWidth = value; }
+  void SetControlChildWidth(bool value);
   bool ControlChildHeight() const { return controlChildHeight; }
-  void SetControlChildHeight(bool value) { controlChildHeight = value; }
+  void SetControlChildHeight(bool value);
 
-  // Places the children now (done by itself at every layout).
+  // Places the children now (done by itself at every layout in which something changed).
   void Arrange();
 
   void OnEnable() override;
@@ -59,12 +61,15 @@ class LayoutGroup : public Component {
  private:
   friend class UiSystem;
   void Arrange(const platform::Rect& rect);
+  template <typename T>
+  void Set(T& field, const T& value);
 
   Padding padding;
   float spacing = 0;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   bool controlChildWidth = false;
   bool controlChildHeight = false;
+  std::size_t arrangedChildren = 0;  // its object's children at the last layout
 };
 
 }  // namespace platform::ui

@@ -2,8 +2,10 @@
 
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace platform::ui {
 
@@ -74,6 +76,13 @@ Rect RectTransform::GetRect() const {
   return RectIn(ParentRectNow());
 }
 
+UiSystem& RectTransform::System() const {
+  if (!system) system = &UiSystem::Of(GetEngine());
+  return *system;
+}
+
+void RectTransform::Resized() { System().MarkLayoutDirty(Object()); }
+
 void RectTransform::PlaceAt(Vector2 anchored, const Rect& parent) {
   const Vector2 reference = AnchorReference(parent);
   Transform& t = Object().GetTransform();
@@ -90,6 +99,17 @@ void RectTransform::Awake() {
   if (!synced) PlaceAt(anchoredPosition, ParentRectNow());
 }
 
+void RectTransform::OnEnable() {
+  // Layout passes over hidden objects, so one shown again catches up with its parent's rectangle
+  // here, as the next layout would have; only a row it stands in needs laying out again.
+  if (synced) Sync(ParentRectNow());
+  if (RectTransform* parent = ParentRect(); parent && parent->layout) System().MarkRowDirty(*parent);
+}
+
+void RectTransform::OnDisable() {
+  if (RectTransform* parent = ParentRect(); parent && parent->layout) System().MarkRowDirty(*parent);
+}
+
 Vector2 RectTransform::AnchoredPosition() const {
   // Not placed yet (a copy whose components are still waking): where Awake will put it.
   if (!synced) return anchoredPosition;
@@ -98,7 +118,17 @@ Vector2 RectTransform::AnchoredPosition() const {
   return {local.x - reference.x, local.y - reference.y};
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 value) { PlaceAt(value, ParentRectNow()); }
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+  const bool moved = !synced || value != AnchoredPosition();
+  PlaceAt(value, ParentRectNow());
+  // A row's own layout puts its children back where it wants them, so it must run again.
+  if (moved) {
+    if (RectTransform* parent = ParentRect(); parent && parent->layout)
+      System().MarkRowDirty(*parent);
+    else
+      System().NoteChange();
+  }
+}
 
 void RectTransform::Sync(const Rect& parent) {
   if (!synced) return;  // Awake places it
@@ -129,9 +159,11 @@ void RectTransform::SyncChildren() {
 template <typename F>
 void RectTransform::KeepingPosition(F change) {
   const Vector2 anchored = AnchoredPosition();
+  const auto before = std::tuple{anchorMin, anchorMax, pivot, sizeDelta};
   change();
   PlaceAt(anchored, ParentRectNow());
   SyncChildren();
+  if (before != std::tuple{anchorMin, anchorMax, pivot, sizeDelta}) Resized();
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
@@ -165,6 +197,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
   sizeDelta = sizeDelta - offset;
   PlaceAt(anchored + Mul(offset, Vector2{1 - pivot.x, 1 - pivot.y}), ParentRectNow());
   SyncChildren();
+  if (offset != Vector2{}) Resized();
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
@@ -173,6 +206,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
   sizeDelta = sizeDelta + offset;
   PlaceAt(anchored + Mul(offset, pivot), ParentRectNow());
   SyncChildren();
+  if (offset != Vector2{}) Resized();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

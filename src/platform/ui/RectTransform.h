@@ -16,6 +16,7 @@ class Graphic;
 class LayoutGroup;
 class RectMask;
 class Selectable;
+class UiSystem;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -84,6 +85,8 @@ class RectTransform final : public Component {
   Canvas* RootCanvas() const;  // the canvas at the top of the tree, if any
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class Canvas;
@@ -105,6 +108,9 @@ class RectTransform final : public Component {
   void PlaceAt(Vector2 anchored, const Rect& parent);
   template <typename F>
   void KeepingPosition(F change);
+  // A new size, anchors or pivot: its canvas is laid out again.
+  void Resized();
+  UiSystem& System() const;
 
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -115,6 +121,7 @@ class RectTransform final : public Component {
   bool synced = false;  // placed since Awake or by a setter
   const SceneObject* syncedParent = nullptr;
   Vector2 syncedReference;
+  mutable UiSystem* system = nullptr;
 
   // The interface parts on this object, registered while enabled (one of each kind).
   Canvas* canvas = nullptr;

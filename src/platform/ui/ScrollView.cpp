@@ -5,6 +5,7 @@
 #include "platform/data/DataIssues.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +60,13 @@ void ScrollView::SetViewport(RectTransform* value) {
 }
 
 void ScrollView::Awake() {
+  ui = &UiSystem::Of(GetEngine());
   // What lies outside the view is neither drawn nor pressed.
   if (RectTransform* v = Viewport(); v && !v->Object().GetComponent<RectMask>()) v->Object().AddComponent<RectMask>();
 }
 
 void ScrollView::OnDisable() {
+  rest.reset();
   dragging = false;
   scrolling = false;
   velocity = {};
@@ -237,10 +240,36 @@ void ScrollView::OnScroll(const PointerEvent& event) {
   SetContentPosition(position);
 }
 
+bool ScrollView::StillAtRest() const {
+  if (!rest || dragging || scrolling || scrollTo || velocity != Vector2{}) return false;
+  const RectTransform* c = content.Get();
+  if (!c || c != rest->content || Viewport() != rest->viewport || ui->ChangeSerial() != rest->serial) return false;
+  if (movementType != rest->movementType || horizontal != rest->horizontal || vertical != rest->vertical) return false;
+  const Transform& t = c->Object().GetTransform();
+  return t.LocalPosition() == rest->position && t.LocalRotation() == rest->rotation && t.LocalScale() == rest->scale;
+}
+
+void ScrollView::NoteRest(const Vector2& offset) {
+  rest.reset();
+  const RectTransform* c = content.Get();
+  const RectTransform* v = Viewport();
+  // The bounds are the content's rectangle in the viewport's units: its own transform alone
+  // places it there only when it hangs straight from the viewport.
+  if (!ui || !c || !v || c->Object().Parent() != &v->Object()) return;
+  if (dragging || scrollTo || velocity != Vector2{} || offset != Vector2{}) return;
+  const Transform& t = c->Object().GetTransform();
+  rest = Rest{ui->ChangeSerial(), c,          v,       t.LocalPosition(), t.LocalScale(), t.LocalRotation(),
+              movementType,       horizontal, vertical};
+}
+
 void ScrollView::LateUpdate() {
+  if (StillAtRest()) return;
   RectTransform* c = content.Get();
   Bounds view, bounds;
-  if (!c || !UpdateBounds(view, bounds)) return;
+  if (!c || !UpdateBounds(view, bounds)) {
+    rest.reset();
+    return;
+  }
   const float dt = GetEngine().Time().DeltaTime();
   if (scrollTo) {
     ScrollToState& s = *scrollTo;
@@ -292,6 +321,7 @@ void ScrollView::LateUpdate() {
     if (!first) onValueChanged.Raise(NormalizedPosition());
   }
   scrolling = false;
+  NoteRest(CalculateOffset(view, bounds, {}));
 }
 
 }  // namespace platform::ui

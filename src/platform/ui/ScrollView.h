@@ -5,10 +5,12 @@
 #include "platform/ComponentType.h"
 #include "platform/Event.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
 #include "platform/data/EnumNames.h"
 #include "platform/render/Rect.h"
 #include "platform/ui/PointerHandlers.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -20,6 +22,7 @@ class DataIssues;
 namespace platform::ui {
 
 class RectTransform;
+class UiSystem;
 
 // What keeps the content inside the view: nothing; a spring that lets it be pulled past the
 // edges and brings it back (elasticity: seconds, roughly, to settle); or hard edges.
@@ -122,6 +125,11 @@ class ScrollView final : public Component,
   Vector2 CalculateOffset(const Bounds& view, const Bounds& contentBounds, Vector2 delta) const;
   void SetContentPosition(Vector2 anchored);
   void SetNormalizedAxis(float value, int axis);
+  // At rest (nothing held, coasting or scrolling to, the content inside its bounds) a frame in
+  // which neither the content's place nor any rectangle changed would change nothing: the
+  // late update notes what it saw and skips such frames.
+  void NoteRest(const Vector2& offset);
+  bool StillAtRest() const;
 
   Handle<RectTransform> content;
   Handle<RectTransform> viewport;
@@ -143,6 +151,17 @@ class ScrollView final : public Component,
   bool havePrevious = false;
   std::optional<ScrollToState> scrollTo;
   Event<Vector2> onValueChanged;
+  UiSystem* ui = nullptr;
+  struct Rest {
+    std::uint64_t serial = 0;
+    const RectTransform* content = nullptr;
+    const RectTransform* viewport = nullptr;
+    Vector3 position, scale;
+    Quaternion rotation;
+    MovementType movementType = MovementType::Elastic;
+    bool horizontal = false, vertical = false;
+  };
+  std::optional<Rest> rest;
 };
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform::ui {
 
@@ -13,6 +14,25 @@ void Selectable::SetInteractable(bool value) {
   if (!value) pressed = false;
   // The look follows at once, not at the next layout: a tap's answer shows in its own frame.
   if (IsActiveAndEnabled()) ApplyTint(IsInteractable());
+}
+
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+  targetGraphic = graphic;
+  LookChanged();
+}
+
+void Selectable::SetColors(const ColorBlock& value) {
+  colors = value;
+  LookChanged();
+}
+
+void Selectable::SetSprites(const SpriteState& value) {
+  spriteState = value;
+  LookChanged();
+}
+
+void Selectable::LookChanged() {
+  if (IsActiveAndEnabled()) UiSystem::Of(GetEngine()).MarkLayoutDirty(Object());
 }
 
 bool Selectable::IsInteractable() const {

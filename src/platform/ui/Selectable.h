@@ -52,11 +52,11 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
 
   // The graphic its state tints: the one set, else the graphic on its own object.
   Graphic* TargetGraphic() const;
-  void SetTargetGraphic(Graphic* graphic) { targetGraphic = graphic; }
+  void SetTargetGraphic(Graphic* graphic);
   const ColorBlock& Colors() const { return colors; }
-  void SetColors(const ColorBlock& value) { colors = value; }
+  void SetColors(const ColorBlock& value);
   const SpriteState& Sprites() const { return spriteState; }
-  void SetSprites(const SpriteState& value) { spriteState = value; }
+  void SetSprites(const SpriteState& value);
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -79,6 +79,8 @@ class Selectable : public Component, public PointerDownHandler, public PointerUp
   // groupsAllow is what the canvas groups above say.
   void ApplyTint(bool groupsAllow);
   void ShowSprite(Graphic& target, const std::string& name) const;
+  // The look changes at the next layout, as it did before this call.
+  void LookChanged();
 
   bool interactable = true;
   Handle<Graphic> targetGraphic;

@@ -72,6 +72,19 @@ void Text::SetText(std::string_view value) {
   if (text == value) return;
   text.assign(value);
   shown.Reset();
+  Remeasured();
+}
+
+void Text::SetFontSize(float value) {
+  if (value == fontSize) return;
+  fontSize = value;
+  Remeasured();
+}
+
+void Text::SetLineSpacing(float value) {
+  if (value == lineSpacing) return;
+  lineSpacing = value;
+  Remeasured();
 }
 
 const std::string& Text::ShownText() const { return shown.Shown(Texts::Of(GetEngine()), text); }

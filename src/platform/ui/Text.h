@@ -58,7 +58,7 @@ class Text final : public Graphic {
   void SetText(std::string_view value);
   const std::string& ShownText() const;
   float FontSize() const { return fontSize; }
-  void SetFontSize(float value) { fontSize = value; }
+  void SetFontSize(float value);
   TextAnchor Alignment() const { return alignment; }
   void SetAlignment(TextAnchor value) { alignment = value; }
   HorizontalOverflow GetHorizontalOverflow() const { return horizontalOverflow; }
@@ -66,7 +66,7 @@ class Text final : public Graphic {
   VerticalOverflow GetVerticalOverflow() const { return verticalOverflow; }
   void SetVerticalOverflow(VerticalOverflow value) { verticalOverflow = value; }
   float LineSpacing() const { return lineSpacing; }
-  void SetLineSpacing(float value) { lineSpacing = value; }
+  void SetLineSpacing(float value);
 
   // The lines as last laid out for drawing (empty before the first draw and headless).
   const std::vector<std::string>& Lines() const { return lines; }

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/SceneObject.h"
+#include "platform/Texts.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -46,12 +47,13 @@ UiSystem::~UiSystem() {
 
 void UiSystem::Bind(Engine& e) {
   engine = &e;
+  world = &RenderWorld::Of(e);
   e.AddService(*this);
 }
 
 Vector2 UiSystem::ContentSize() const {
   if (contentSize) return *contentSize;
-  const PixelSize s = RenderWorld::Of(*engine).ScreenSize();
+  const PixelSize s = world->ScreenSize();
   return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
@@ -60,6 +62,51 @@ void UiSystem::Add(Canvas& canvas) {
 }
 
 void UiSystem::Remove(Canvas& canvas) { std::erase(canvases, &canvas); }
+
+void UiSystem::Add(LayoutGroup& group) {
+  if (std::find(groups.begin(), groups.end(), &group) == groups.end()) groups.push_back(&group);
+}
+
+void UiSystem::Remove(LayoutGroup& group) { std::erase(groups, &group); }
+
+void UiSystem::MarkLayoutDirty(const SceneObject& object) {
+  ++changeSerial;
+  // The topmost enabled canvas above is the one whose walk reaches the object.
+  Canvas* root = nullptr;
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (const RectTransform* r = RectTransform::Of(*o); r && r->canvas) root = r->canvas;
+  if (root)
+    root->layoutDirty = true;
+  else
+    allDirty = true;
+}
+
+void UiSystem::MarkRowDirty(RectTransform& row) {
+  ++changeSerial;
+  for (const Handle<RectTransform>& queued : dirtyRows)
+    if (queued.Raw() == &row && queued.Get()) return;
+  dirtyRows.emplace_back(&row);
+}
+
+void UiSystem::MarkMeasured(const SceneObject& object) {
+  const SceneObject* parent = object.Parent();
+  RectTransform* r = parent ? RectTransform::Of(*parent) : nullptr;
+  if (r && r->layout && (r->layout->ControlChildWidth() || r->layout->ControlChildHeight())) MarkRowDirty(*r);
+}
+
+void UiSystem::CheckDependencies() {
+  const Dependencies now{ContentSize(), Texts::Of(*engine).Generation(), world->TextFont(), world->Sprites()};
+  if (now != dependencies) {
+    dependencies = now;
+    allDirty = true;
+  }
+  // Children moved in or out of a row by a new parent wake nothing that marks it.
+  for (LayoutGroup* group : groups)
+    if (group->Object().ChildCount() != group->arrangedChildren) {
+      group->arrangedChildren = group->Object().ChildCount();
+      if (RectTransform* row = RectTransform::Of(group->Object())) MarkRowDirty(*row);
+    }
+}
 
 void UiSystem::Layout() {
   collecting = true;
@@ -79,6 +126,10 @@ void UiSystem::Place() {
 }
 
 void UiSystem::LayoutCanvases() {
+  CheckDependencies();
+  // Rows marked while this layout runs (a control's picture for its state) wait for the next.
+  placingRows.clear();
+  placingRows.swap(dirtyRows);
   // Few canvases: an insertion sort keeps ties in enable order without allocating.
   for (std::size_t i = 1; i < canvases.size(); ++i)
     for (std::size_t k = i; k > 0; --k) {
@@ -92,6 +143,8 @@ void UiSystem::LayoutCanvases() {
     LayoutCanvas(*canvas);
     if (collecting) ++stats.canvases;
   }
+  allDirty = false;
+  placingRows.clear();  // laid out with their canvas, on their own, or not shown
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -99,6 +152,18 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   SceneObject& root = canvas.Object();
   if (!root.ActiveInHierarchy()) return;
   const float scale = canvas.ScaleFactor();
+  // A scaler's fields written directly change the canvas's size without a setter.
+  if (scale != canvas.laidOutScale) canvas.layoutDirty = true;
+  placing = allDirty || canvas.layoutDirty;
+  if (!placing) PlaceRows(canvas);
+  if (!placing && !collecting) return;
+  if (placing) {
+    // Cleared first: what the walk itself changes (a state's picture) is laid out next time.
+    canvas.layoutDirty = false;
+    canvas.laidOutScale = scale;
+    ++changeSerial;
+    ++stats.layoutPasses;
+  }
   State s{};
   if (collecting) s.toScreen = WorldOf(root.Parent()) * Affine2::Local(root.GetTransform());
   s.rect = canvas.LocalRect();
@@ -110,13 +175,48 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
   Visit(root, *RectTransform::Of(root), s);
 }
 
+void UiSystem::PlaceRows(Canvas& canvas) {
+  for (const Handle<RectTransform>& handle : placingRows) {
+    RectTransform* row = handle.Get();
+    if (!row || !row->layout || !row->Object().ActiveInHierarchy()) continue;
+    // The canvas whose walk reaches the row, and what the canvas groups from there down say of
+    // the controls below it.
+    Canvas* root = nullptr;
+    bool interactable = true, allowed = true;
+    for (const SceneObject* o = row->Object().Parent(); o; o = o->Parent())
+      if (const RectTransform* r = RectTransform::Of(*o)) {
+        if (r->group) allowed = allowed && r->group->Interactable();
+        if (r->canvas) {
+          root = r->canvas;
+          interactable = allowed;
+        }
+      }
+    if (root != &canvas) continue;
+    State s{};
+    s.rect = row->GetRect();
+    s.alpha = 1;
+    s.blocks = true;
+    s.interactable = interactable;
+    s.clip = -1;
+    s.canvasScale = canvas.laidOutScale;
+    const bool wasCollecting = collecting;
+    collecting = false;
+    placing = true;
+    Visit(row->Object(), *row, s);
+    collecting = wasCollecting;
+    placing = false;
+    ++changeSerial;
+    ++stats.layoutPasses;
+  }
+}
+
 void UiSystem::Walk(SceneObject& object, const State& parent) {
   if (!object.ActiveInHierarchy()) return;
   State s = parent;
   if (collecting) s.toScreen = parent.toScreen * Affine2::Local(object.GetTransform());
   RectTransform* rt = RectTransform::Of(object);
   if (rt) {
-    rt->Sync(parent.rect);
+    if (placing) rt->Sync(parent.rect);
     s.rect = rt->RectIn(parent.rect);
   } else {
     s.rect = {};  // not an interface object: its children hang from a point
@@ -133,7 +233,7 @@ void UiSystem::Visit(SceneObject& object, RectTransform& rt, State& s) {
     s.blocks = s.blocks && g->BlocksRaycasts();
     s.interactable = s.interactable && g->Interactable();
   }
-  if (Selectable* selectable = rt.selectable) selectable->ApplyTint(s.interactable);
+  if (Selectable* selectable = rt.selectable; selectable && placing) selectable->ApplyTint(s.interactable);
   // Placing only (collecting off) leaves out what is drawn and hit.
   if (collecting) {
     if (Graphic* g = rt.graphic; g && g->IsActiveAndEnabled())
@@ -146,7 +246,7 @@ void UiSystem::Visit(SceneObject& object, RectTransform& rt, State& s) {
       s.clip = static_cast<int>(clips.size()) - 1;
     }
   }
-  if (rt.layout) rt.layout->Arrange(s.rect);
+  if (rt.layout && placing) rt.layout->Arrange(s.rect);
   for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), s);
 }
 
@@ -225,7 +325,6 @@ void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
     begin = end;
   }
 
-  RenderWorld& world = RenderWorld::Of(*engine);
   batch.Begin(backend, content, size);
   int clip = -1;
   for (const Drawn& d : drawList) {
@@ -235,7 +334,7 @@ void UiSystem::DrawOverlay(RenderBackend& backend, const PixelRect& content) {
       batch.SetClip(clip >= 0 ? &clips[static_cast<std::size_t>(clip)] : nullptr);
     }
     const GraphicDraw draw{item.toScreen,    item.rect, d.color, item.canvasScale * batch.PixelsPerPoint(),
-                           item.canvasScale, world};
+                           item.canvasScale, *world};
     item.graphic->Populate(batch, draw);
     ++stats.drawn;
   }

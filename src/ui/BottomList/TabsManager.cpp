@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiSystem.h"
 #include "progression/TabsSettings.h"
 #include "runtime/CoroutineUtils.h"
 #include "runtime/TransformUtils.h"
@@ -28,7 +29,8 @@ TabsManager::TabsManager(platform::ui::Canvas& canvas, std::vector<TabController
       scrollRect(&scrollRect),
       enabledButtons(enabledButtons),
       buttonsSpacing(buttonsSpacing),
-      tabsSettings(tabsSettings) {
+      tabsSettings(tabsSettings),
+      ui(&platform::ui::UiSystem::Of(canvas.GetEngine())) {
   TabController* first = nullptr;
   const Settings::UI::Tabs::Tab* defaultTab = tabsSettings.DefaultTab();
   for (TabController* tab : this->tabs)
@@ -113,11 +115,45 @@ void TabsManager::MoveToTab(TabController& tab, float time) {
   }
 }
 
+bool TabsManager::FollowInputsChanged(const platform::ui::ScrollView& view,
+                                      const platform::ui::RectTransform& viewport) {
+  const platform::ui::RectTransform* content = view.Content();
+  bool changed = !followed || !content || ui->ChangeSerial() != followedSerial || content != followedContent ||
+                 &viewport != followedViewport || content->Object().Parent() != &viewport.Object();
+  followed = content != nullptr;
+  if (!content) return true;
+  const platform::Transform& t = content->Object().GetTransform();
+  changed = changed || t.LocalPosition() != followedPosition || t.LocalRotation() != followedRotation ||
+            t.LocalScale() != followedScale || enabledButtons.size() != followedButtons.size();
+  followedSerial = ui->ChangeSerial();
+  followedContent = content;
+  followedViewport = &viewport;
+  followedPosition = t.LocalPosition();
+  followedRotation = t.LocalRotation();
+  followedScale = t.LocalScale();
+  followedButtons.resize(enabledButtons.size());
+  for (std::size_t i = 0; i < enabledButtons.size(); ++i) {
+    const ButtonBase* b = enabledButtons[i];
+    const platform::Vector3 local = b->Object().GetTransform().LocalPosition();
+    auto& seen = followedButtons[i];
+    changed = changed || seen.first != b || seen.second != local || b->Object().Parent() != &content->Object();
+    seen = {b, local};
+  }
+  return changed;
+}
+
 void TabsManager::FollowStep() {
   const platform::ui::ScrollView* view = scrollRect.Get();
-  if (enabledButtons.empty() || !view || !view->Enabled()) return;
+  if (enabledButtons.empty() || !view || !view->Enabled()) {
+    followed = false;
+    return;
+  }
   const platform::ui::RectTransform* viewport = view->Viewport();
-  if (!viewport) return;
+  if (!viewport) {
+    followed = false;
+    return;
+  }
+  if (!FollowInputsChanged(*view, *viewport)) return;
   const platform::Rect viewRect = viewport->WorldRect();
   TabController* wanted = nullptr;
   const ButtonBase* last = enabledButtons.back();

@@ -2,14 +2,18 @@
 
 #include "platform/Event.h"
 #include "platform/Handle.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace platform::ui {
 class Canvas;
+class RectTransform;
 class ScrollView;
+class UiSystem;
 }  // namespace platform::ui
 namespace Settings::UI::Tabs {
 class TabsSettings;
@@ -25,7 +29,8 @@ class ButtonBase;
 // The tab column's behaviour: which tab is selected, scrolling the row to a tab's first button
 // when the tab is tapped, and following the row as the player scrolls it (the tab whose buttons
 // stand at the view's left edge is the selected one; once the row's end is in view, the last).
-// The follow step runs every frame on the hidden routine host until Dispose.
+// The follow step runs every frame on the hidden routine host until Dispose, and looks again only
+// when the row, a button or a rectangle moved.
 //
 // Edges are the viewport's, not the screen's: the tab column stands left of the row.
 class TabsManager {
@@ -50,6 +55,10 @@ class TabsManager {
   void SetCurrentTab(TabController& tab);
   void MoveToTab(TabController& tab, float time);
   void FollowStep();
+  // Whether what the follow step reads moved since it last looked, noting what it sees now. The
+  // tab wanted depends on the buttons' places relative to the view, so with the row hanging
+  // from the view and the buttons from the row, their local places and the rectangles decide it.
+  bool FollowInputsChanged(const platform::ui::ScrollView& view, const platform::ui::RectTransform& viewport);
 
   platform::Handle<platform::ui::Canvas> canvas;
   std::vector<TabController*> tabs;
@@ -60,6 +69,15 @@ class TabsManager {
   platform::RoutineHandle updateTabsRoutine;
   platform::Handle<TabController> currentSelectedTabController;
   std::vector<std::pair<platform::Handle<TabController>, platform::EventToken>> clickTokens;
+
+  platform::ui::UiSystem* ui = nullptr;
+  bool followed = false;  // the fields below hold what the last follow step saw
+  std::uint64_t followedSerial = 0;
+  const platform::ui::RectTransform* followedContent = nullptr;
+  const platform::ui::RectTransform* followedViewport = nullptr;
+  platform::Vector3 followedPosition, followedScale;
+  platform::Quaternion followedRotation;
+  std::vector<std::pair<const Buttons::ButtonBase*, platform::Vector3>> followedButtons;
 };
 
 }  // namespace UI::BottomList

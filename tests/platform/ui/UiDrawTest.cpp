@@ -337,6 +337,58 @@ TEST_F(UiText, ALayoutGroupSizesTextsAndPicturesToTheirContent) {
   EXPECT_NEAR(label.WorldRect().xMax, 85 - 10 - 4, 1e-3f);
 }
 
+// Drawn every frame, laid out only when something in it changed: a longer price, another picture.
+TEST_F(UiText, APriceRowIsLaidOutAgainWhenItsTextOrPictureChanges) {
+  RectTransform& row = scene.Add("price", nullptr, {0, 0}, {0, 0}, {0, 0}, {5, 60}, {80, 40});
+  auto& group = row.Object().AddComponent<HorizontalLayoutGroup>();
+  group.SetChildAlignment(TextAnchor::MiddleRight);
+  group.SetControlChildWidth(true);
+  group.SetSpacing(4);
+  RectTransform& label = scene.Add("label", &row.Object(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {10, 20});
+  Text& text = label.Object().AddComponent<Text>();
+  text.SetText("1.5K");
+  text.SetFontSize(14);
+  Image& coin = scene.AddImage("coin", &row.Object(), {}, {10, 10});
+  coin.SetSprite("square");
+  scene.Step(2);
+  const std::uint64_t passes = scene.ui.Stats().layoutPasses;
+  scene.Step(2);
+  EXPECT_EQ(scene.ui.Stats().layoutPasses, passes) << "drawn, not laid out";
+
+  text.SetText("1.25M");
+  scene.Step();
+  EXPECT_NEAR(label.WorldRect().Width(), static_cast<float>(font->Measure("1.25M", 14).width), 1e-3f);
+  EXPECT_NEAR(label.WorldRect().xMax, 85 - 100 - 4, 1e-3f);
+  text.SetFontSize(10);
+  scene.Step();
+  EXPECT_NEAR(label.WorldRect().Width(), static_cast<float>(font->Measure("1.25M", 10).width), 1e-3f);
+  coin.SetSprite("halves");
+  scene.Step();
+  EXPECT_NEAR(coin.GetRectTransform().Size().x, 200, 1e-3f);
+  EXPECT_NEAR(label.WorldRect().xMax, 85 - 200 - 4, 1e-3f);
+  EXPECT_EQ(scene.ui.Stats().layoutPasses, passes + 3);
+}
+
+// A control's picture for its state, given while its row is laid out, resizes the row at the next
+// layout, as any other picture would.
+TEST_F(UiDraw, AStatePictureGivenDuringALayoutIsLaidOutNext) {
+  RectTransform& panel = scene.Add("panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {0, 60}, {90, 40});
+  CanvasGroup& group = panel.Object().AddComponent<CanvasGroup>();
+  RectTransform& row = scene.Add("row", &panel.Object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  auto& layout = row.Object().AddComponent<HorizontalLayoutGroup>();
+  layout.SetControlChildWidth(true);
+  Image& picture = scene.AddImage("buy", &row.Object(), {}, {10, 10});
+  picture.SetSprite("square");
+  Button& button = picture.Object().AddComponent<Button>();
+  button.SetSprites({"", "halves"});
+  scene.Step(2);
+  EXPECT_NEAR(picture.GetRectTransform().Size().x, 100, 1e-3f);
+  group.SetInteractable(false);
+  scene.Step(2);
+  EXPECT_EQ(picture.OverrideSprite(), "halves");
+  EXPECT_NEAR(picture.GetRectTransform().Size().x, 200, 1e-3f) << "the greyed picture's own width";
+}
+
 // The box a text reports is where its glyphs are drawn, also when it overflows its place.
 TEST_F(UiText, ATextsDrawnRectangleHoldsItsGlyphs) {
   RectTransform& r = scene.Add("price", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {60, 80}, {30, 30});
