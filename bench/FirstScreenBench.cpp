@@ -599,6 +599,8 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 // The first screen holds about 770 smallest pieces at most, piled from the belt to the top of
 // its side walls: the target of 1,000 fills it.
+BENCHMARK(BM_BusyFrame)->Args({30, 0, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Args({40, 0, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrame)->Args({200, 0, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrame)->Args({1000, 0, 0})->Iterations(250)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrame)->Args({200, 1, 0})->Iterations(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
