@@ -96,15 +96,38 @@ TEST_F(TransformTree, WorldValuesFollowAChangeAnywhereAbove) {
     std::function<void()> change;
   };
   const std::vector<Case> cases = {
-      {"grandparent moved", [&] { root.GetTransform().SetLocalPosition({-4, 7, 2}); }},
-      {"grandparent turned", [&] { root.GetTransform().SetLocalRotation(Quaternion::AngleAxis(-20, {0, 0, 1})); }},
-      {"grandparent scaled", [&] { root.GetTransform().SetLocalScale({3, 1, 2}); }},
-      {"parent moved in the world", [&] { parent.GetTransform().SetPosition({5, 5, 5}); }},
-      {"parent turned in the world", [&] { parent.GetTransform().SetRotation(Quaternion::AngleAxis(70, {0, 0, 1})); }},
-      {"deep child placed in the world", [&] { child.GetTransform().SetPosition({-1, -2, -3}); }},
+      {"grandparent moved",
+       [&] {
+         root.GetTransform().SetLocalPosition({-4, 7, 2});
+       }},
+      {"grandparent turned",
+       [&] {
+         root.GetTransform().SetLocalRotation(Quaternion::AngleAxis(-20, {0, 0, 1}));
+       }},
+      {"grandparent scaled",
+       [&] {
+         root.GetTransform().SetLocalScale({3, 1, 2});
+       }},
+      {"parent moved in the world",
+       [&] {
+         parent.GetTransform().SetPosition({5, 5, 5});
+       }},
+      {"parent turned in the world",
+       [&] {
+         parent.GetTransform().SetRotation(Quaternion::AngleAxis(70, {0, 0, 1}));
+       }},
+      {"deep child placed in the world",
+       [&] {
+         child.GetTransform().SetPosition({-1, -2, -3});
+       }},
       {"deep child turned in the world",
-       [&] { child.GetTransform().SetRotation(Quaternion::AngleAxis(15, {1, 0, 0})); }},
-      {"leaf moved", [&] { leaf.GetTransform().SetLocalPosition({2, 2, 2}); }},
+       [&] {
+         child.GetTransform().SetRotation(Quaternion::AngleAxis(15, {1, 0, 0}));
+       }},
+      {"leaf moved",
+       [&] {
+         leaf.GetTransform().SetLocalPosition({2, 2, 2});
+       }},
       {"the same value again", [&] { root.GetTransform().SetLocalPosition(root.GetTransform().LocalPosition()); }},
   };
   for (const Case& c : cases) {
