@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,48 +90,44 @@ class TransformTree : public ::testing::Test {
 };
 
 TEST_F(TransformTree, WorldValuesFollowAChangeAnywhereAbove) {
-  struct Case {
+  enum class Set { LocalPosition, LocalRotation, LocalScale, Position, Rotation };
+  // Rotations are given as Euler angles in degrees.
+  const struct {
     const char* name;
-    std::function<void()> change;
+    SceneObject& object;
+    Set set;
+    Vector3 value;
+  } cases[] = {
+      {"grandparent moved", root, Set::LocalPosition, {-4, 7, 2}},
+      {"grandparent turned", root, Set::LocalRotation, {0, 0, -20}},
+      {"grandparent scaled", root, Set::LocalScale, {3, 1, 2}},
+      {"parent moved in the world", parent, Set::Position, {5, 5, 5}},
+      {"parent turned in the world", parent, Set::Rotation, {0, 0, 70}},
+      {"deep child placed in the world", child, Set::Position, {-1, -2, -3}},
+      {"deep child tilted in the world", child, Set::Rotation, {15, 0, 0}},
+      {"leaf moved", leaf, Set::LocalPosition, {2, 2, 2}},
+      {"grandparent set where it is", root, Set::LocalPosition, {-4, 7, 2}},
   };
-  const std::vector<Case> cases = {
-      {"grandparent moved",
-       [&] {
-         root.GetTransform().SetLocalPosition({-4, 7, 2});
-       }},
-      {"grandparent turned",
-       [&] {
-         root.GetTransform().SetLocalRotation(Quaternion::AngleAxis(-20, {0, 0, 1}));
-       }},
-      {"grandparent scaled",
-       [&] {
-         root.GetTransform().SetLocalScale({3, 1, 2});
-       }},
-      {"parent moved in the world",
-       [&] {
-         parent.GetTransform().SetPosition({5, 5, 5});
-       }},
-      {"parent turned in the world",
-       [&] {
-         parent.GetTransform().SetRotation(Quaternion::AngleAxis(70, {0, 0, 1}));
-       }},
-      {"deep child placed in the world",
-       [&] {
-         child.GetTransform().SetPosition({-1, -2, -3});
-       }},
-      {"deep child turned in the world",
-       [&] {
-         child.GetTransform().SetRotation(Quaternion::AngleAxis(15, {1, 0, 0}));
-       }},
-      {"leaf moved",
-       [&] {
-         leaf.GetTransform().SetLocalPosition({2, 2, 2});
-       }},
-      {"the same value again", [&] { root.GetTransform().SetLocalPosition(root.GetTransform().LocalPosition()); }},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    c.change();
+    Transform& t = c.object.GetTransform();
+    switch (c.set) {
+      case Set::LocalPosition:
+        t.SetLocalPosition(c.value);
+        break;
+      case Set::LocalRotation:
+        t.SetLocalRotation(Quaternion::Euler(c.value));
+        break;
+      case Set::LocalScale:
+        t.SetLocalScale(c.value);
+        break;
+      case Set::Position:
+        t.SetPosition(c.value);
+        break;
+      case Set::Rotation:
+        t.SetRotation(Quaternion::Euler(c.value));
+        break;
+    }
     ExpectAllFresh();
     ReadAll();
   }
