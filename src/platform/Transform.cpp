@@ -2,31 +2,22 @@
 
 #include "platform/SceneObject.h"
 
-#include <cstring>
-
 namespace platform {
-namespace {
-// Same bits, not ==: a sign of zero or a NaN changes what the world values hold.
-template <typename T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 void Transform::SetLocalPosition(Vector3 p) {
-  if (Same(p, localPosition)) return;
+  if (SameBits(p, localPosition)) return;
   localPosition = p;
   Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion r) {
-  if (Same(r, localRotation)) return;
+  if (SameBits(r, localRotation)) return;
   localRotation = r;
   Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-  if (Same(s, localScale)) return;
+  if (SameBits(s, localScale)) return;
   localScale = s;
   Invalidate();
 }

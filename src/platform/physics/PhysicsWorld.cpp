@@ -14,7 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -103,11 +102,6 @@ class Waker final : public b2QueryCallback {
     return true;
   }
 };
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 bool Receptive(const Collider* c) { return c && c->IsActiveAndEnabled() && !c->Object().IsDestroyed(); }
 
