@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -62,6 +63,13 @@ struct Quaternion {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
 };
+
+// Bit for bit the same: +0 and -0 differ, and a NaN is the same as itself. For telling a value
+// set again from a change.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

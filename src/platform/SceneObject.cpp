@@ -68,6 +68,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
   }
   if (newParent && newParent->scene != scene) MoveToScene(*newParent->scene);
   parent = newParent;
+  transform.Invalidate();  // its world values came from the old parent
   if (newParent) {
     newParent->children.push_back(std::move(self));
   } else {

@@ -7,7 +7,8 @@ namespace platform {
 class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent, and the world values
-// they make. World values are computed on demand by one walk up the parents.
+// they make. World values are kept once computed; a change to the local values, to an
+// ancestor's or to the parent marks the subtree for a new walk up the parents.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner(owner) {}
@@ -17,13 +18,13 @@ class Transform {
   Vector3 LocalPosition() const { return localPosition; }
   Quaternion LocalRotation() const { return localRotation; }
   Vector3 LocalScale() const { return localScale; }
-  void SetLocalPosition(Vector3 p) { localPosition = p; }
-  void SetLocalRotation(Quaternion r) { localRotation = r; }
-  void SetLocalScale(Vector3 s) { localScale = s; }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(Quaternion r);
+  void SetLocalScale(Vector3 s);
 
-  Vector3 Position() const;
-  Quaternion Rotation() const;
-  Vector3 LossyScale() const;
+  Vector3 Position() const { return World().position; }
+  Quaternion Rotation() const { return World().rotation; }
+  Vector3 LossyScale() const { return World().scale; }
   void SetPosition(Vector3 world);
   void SetRotation(Quaternion world);
 
@@ -34,19 +35,27 @@ class Transform {
   void CopyLocal(const Transform& other);
 
  private:
-  struct World {
+  friend class SceneObject;  // tells of a new parent
+  struct WorldValues {
     Vector3 position;
     Quaternion rotation;
-    Vector3 scale;
+    Vector3 scale{1, 1, 1};
   };
-  const Transform* ParentTransform() const;
-  // Position, rotation and lossy scale together, so deep trees cost one walk, not one per level.
-  World Compose() const;
+  const WorldValues& World() const {
+    if (stale) Compose();
+    return world;
+  }
+  // One walk up the parents for position, rotation and lossy scale together.
+  void Compose() const;
+  // Marks this transform and its subtree stale; a stale transform's subtree is stale already.
+  void Invalidate();
 
   SceneObject& owner;
   Vector3 localPosition{};
   Quaternion localRotation{};
   Vector3 localScale{1, 1, 1};
+  mutable WorldValues world;
+  mutable bool stale = true;
 };
 
 }  // namespace platform

@@ -14,7 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -103,11 +102,6 @@ class Waker final : public b2QueryCallback {
     return true;
   }
 };
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 bool Receptive(const Collider* c) { return c && c->IsActiveAndEnabled() && !c->Object().IsDestroyed(); }
 
@@ -220,6 +214,7 @@ void PhysicsWorld::Pull(BodyLink& link, bool force) {
       link.tilt = AboutZ(-link.angle) * q;
     }
     link.body->SetTransform(b2Vec2(p.x, p.y), link.angle);
+    link.bodyPosition = {p.x, p.y};
     changed = true;
   }
   const Vector3 s = root ? t.LocalScale() : t.LossyScale();
@@ -257,15 +252,18 @@ void PhysicsWorld::Wake(BodyLink& link) {
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
-  // Every body is looked at every step, so the common case (a root object nobody moved) is
-  // decided here with bitwise compares; anything else takes the full look.
+  // Every body is looked at every step, so the common case (an object nobody moved, nor its
+  // parents) is decided here with bitwise compares; anything else takes the full look. Roots
+  // are read through their local values; the others' world values are kept by the transform.
   const unsigned generation = impl->layers.Generation();
   for (BodyLink* link : impl->links) {
     const SceneObject& o = *link->object;
     const Transform& t = o.GetTransform();
-    if (o.Parent() == nullptr && SameBits(t.LocalPosition(), link->position) &&
-        SameBits(t.LocalRotation(), link->rotation) && SameBits(t.LocalScale(), link->scale) &&
-        o.Layer() == link->layer && link->filterGeneration == generation)
+    const bool root = o.Parent() == nullptr;
+    if (SameBits(root ? t.LocalPosition() : t.Position(), link->position) &&
+        SameBits(root ? t.LocalRotation() : t.Rotation(), link->rotation) &&
+        SameBits(root ? t.LocalScale() : t.LossyScale(), link->scale) && o.Layer() == link->layer &&
+        link->filterGeneration == generation)
       continue;
     Pull(*link);
   }
@@ -281,11 +279,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
       body->SetAngularVelocity(link->restoreAngularVelocity);
       link->moved = false;
     }
-    // Asleep or not: a body that fell asleep in this step moved in it too.
+    // Only what the step moved is written back, against the pose Box2D had before it. Asleep or
+    // not: a body that fell asleep in this step moved in it too.
     Transform& t = link->object->GetTransform();
     const bool root = link->object->Parent() == nullptr;
     const b2Vec2& p = body->GetPosition();
-    if (p.x != link->position.x || p.y != link->position.y) {
+    if (p.x != link->bodyPosition.x || p.y != link->bodyPosition.y) {
+      link->bodyPosition = {p.x, p.y};
       const Vector3 world{p.x, p.y, link->position.z};
       if (root) {
         t.SetLocalPosition(world);

@@ -40,6 +40,12 @@ SceneObject& DynamicBox(Engine& engine, Vector3 position, Vector3 size = {1, 1, 
 
 PhysicsBody& BodyOf(SceneObject& o) { return *o.GetComponent<PhysicsBody>(); }
 
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 // A floor whose top is at y = 0.5.
 SceneObject& Floor(Engine& engine) { return StaticBox(engine, {0, 0, 0}, {20, 1, 1}); }
 
@@ -250,6 +256,64 @@ TEST(PhysicsBody, KinematicBodiesMovedThroughTheBodyPushWhatTheyMeet) {
   BodyOf(crate).SetVelocity({5, 0, 0});
   BodyOf(crate).SetKinematic(true);
   EXPECT_EQ(BodyOf(crate).Velocity().x, 0) << "made kinematic, a body stops";
+}
+
+// A body under a turned and scaled parent falls in the world, not in its parent's space, and is
+// carried along, asleep or not, when the parent is moved by code.
+TEST(PhysicsBody, ABodyUnderAParentFallsInTheWorldAndGoesWhereThatParentIsMoved) {
+  TestWorld world;
+  Engine& engine = world.Engine();
+  StaticBox(engine, {10, 0, 0}, {20, 1, 1});
+  SceneObject& holder = engine.CreateObject("Holder");
+  holder.GetTransform().SetLocalPosition({10, 20, 0});
+  holder.GetTransform().SetLocalRotation(Quaternion::AngleAxis(90, {0, 0, 1}));
+  holder.GetTransform().SetLocalScale({2, 2, 1});
+  SceneObject& box = DynamicBox(engine, {0, 0, 0});
+  box.SetParent(&holder, false);
+  box.GetTransform().SetLocalPosition({1, 0, 0});  // (10, 22) in the world, and 2 x 2
+  world.RunFor(0.5);
+  EXPECT_NEAR(box.GetTransform().Position().x, 10, 1e-4f);
+  EXPECT_LT(box.GetTransform().Position().y, 21);
+
+  world.RunFor(4);  // landed and asleep
+  ASSERT_NEAR(box.GetTransform().Position().y, 1.5f, 0.02f);
+  holder.GetTransform().SetLocalPosition({-10, 20, 0});  // off the floor's end
+  const Vector3 carried = box.GetTransform().Position();
+  EXPECT_NEAR(carried.x, -10, 1e-3f);
+  world.Step(3);
+  EXPECT_NEAR(box.GetTransform().Position().x, carried.x, 1e-3f);
+  EXPECT_LT(box.GetTransform().Position().y, carried.y - 0.01f) << "woke where its parent took it and falls";
+
+  holder.GetTransform().SetLocalRotation(Quaternion::AngleAxis(0, {0, 0, 1}));
+  const Vector3 turned = box.GetTransform().Position();
+  ASSERT_GT(Vector3::Distance(turned, carried), 1);
+  world.Step();
+  EXPECT_NEAR(box.GetTransform().Position().x, turned.x, 1e-3f) << "the parent's turn took it along";
+}
+
+// The press's head rides its frame: a kinematic body under a parent, moved through the body.
+TEST(PhysicsBody, AKinematicBodyUnderAParentReachesEachWorldTarget) {
+  TestWorld world;
+  Engine& engine = world.Engine();
+  PhysicsWorld& physics = PhysicsWorld::Of(engine);
+  SceneObject& frame = engine.CreateObject("Frame");
+  frame.GetTransform().SetLocalPosition({3, 4, 0});
+  frame.GetTransform().SetLocalRotation(Quaternion::AngleAxis(30, {0, 0, 1}));
+  frame.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  SceneObject& head = DynamicBox(engine, {0, 0, 0});
+  BodyOf(head).SetKinematic(true);
+  head.SetParent(&frame, false);
+  world.Step(2);
+  for (int i = 1; i <= 5; ++i) {
+    const Vector3 target{3, 4 - 0.2f * static_cast<float>(i), 0};
+    BodyOf(head).MovePosition(target);
+    physics.PhysicsStep(Step);
+    ExpectNear(head.GetTransform().Position(), target, 1e-4f);
+  }
+  // Its frame moved by code: the head goes with it before the next step.
+  frame.GetTransform().SetLocalPosition({6, 4, 0});
+  physics.PhysicsStep(Step);
+  ExpectNear(head.GetTransform().Position(), {6, 3, 0}, 1e-4f);
 }
 
 // Writes a float designer field by name, as the scene loader does (straight into the member).
