@@ -52,6 +52,7 @@ void Renderer::Render() {
   world.SetScreenSize({content.width, content.height});
   backend.BeginFrame(options.barColor);
   context.ResetDrawCalls();
+  const RenderBackend::DrawCounts before = backend.Counts();
 
   // Handles: a PreRender or PostRender handler may switch off or destroy any camera.
   cameras.clear();
@@ -72,6 +73,9 @@ void Renderer::Render() {
   backend.SetClip(&content);
   for (std::size_t i = 0; i < overlays.size(); ++i) overlays[i]->DrawOverlay(backend, content);
   backend.SetClip(nullptr);
+  const RenderBackend::DrawCounts after = backend.Counts();
+  stats.frameDrawCalls = static_cast<int>(after.calls - before.calls);
+  stats.textureSwitches = static_cast<int>(after.textureSwitches - before.textureSwitches);
   if (!screenshotFile.empty()) {
     screenshotError = backend.SavePng(screenshotFile, &content);
     screenshotFile.clear();

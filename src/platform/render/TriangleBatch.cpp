@@ -11,11 +11,25 @@ void TriangleBatch::Begin(RenderBackend& target) {
   batchTexture = 0;
 }
 
-TriangleBatch::Space TriangleBatch::Reserve(TextureId texture, int vertexCount, int indexCount) {
-  if (texture != batchTexture) {
-    Flush();
-    batchTexture = texture;
+void TriangleBatch::PlacePending() {
+  if (pending.Whole()) return;
+  const float du = pending.u1 - pending.u0, dv = pending.v1 - pending.v0;
+  for (std::size_t k = pendingFrom; k < vertices.size(); ++k) {
+    vertices[k].u = pending.u0 + vertices[k].u * du;
+    vertices[k].v = pending.v0 + vertices[k].v * dv;
   }
+  pending = {};
+}
+
+TriangleBatch::Space TriangleBatch::Reserve(TextureId texture, int vertexCount, int indexCount) {
+  PlacePending();
+  const TextureRegion region = backend ? backend->Pages().Resolve(texture) : TextureRegion{texture};
+  if (region.texture != batchTexture) {
+    Flush();
+    batchTexture = region.texture;
+  }
+  pending = region;
+  pendingFrom = vertices.size();
   const std::size_t v = vertices.size();
   const std::size_t i = indices.size();
   vertices.resize(v + static_cast<std::size_t>(vertexCount));
@@ -49,6 +63,7 @@ void TriangleBatch::SetClip(const PixelRect& rect) {
 }
 
 void TriangleBatch::Flush() {
+  PlacePending();
   if (!indices.empty() && backend) {
     backend->DrawGeometry(batchTexture, vertices, indices);
     ++drawCalls;

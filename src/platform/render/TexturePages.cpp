@@ -1,0 +1,228 @@
+#include "platform/render/TexturePages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Shelves are cut to heights of this step, so a text of one size can take the room of another of
+// the same size; a picture taller than a shelf by less than a step's worth wastes little.
+constexpr int ShelfStep = 4;
+// A picture takes a shelf at most this much taller than itself (a third wasted at worst).
+bool ShelfSuits(int shelfHeight, int height) { return shelfHeight >= height && shelfHeight * 2 <= height * 3; }
+
+}  // namespace
+
+void TexturePages::OpenPage(PixelSize size) {
+  if (!packs) return;
+  const int largest = std::max(backend.MaxTextureSize(), 1);
+  size.width = std::clamp(size.width, DefaultPage.width, largest);
+  size.height = std::clamp(size.height, 1, largest);
+  openPage = NewPage(size);
+}
+
+int TexturePages::NewPage(PixelSize size) {
+  const TextureId texture = backend.CreateTexture(size.width, size.height, nullptr, 0);
+  if (texture == 0) return -1;
+  Page page;
+  page.texture = texture;
+  page.size = size;
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    if (pages[i].texture == 0) {
+      pages[i] = std::move(page);
+      return static_cast<int>(i);
+    }
+  pages.push_back(std::move(page));
+  return static_cast<int>(pages.size()) - 1;
+}
+
+PixelSize TexturePages::PageFor(std::vector<PixelSize> sizes, int width) {
+  std::sort(sizes.begin(), sizes.end(), [](PixelSize a, PixelSize b) {
+    return a.height != b.height ? a.height > b.height : a.width > b.width;
+  });
+  Page page;
+  page.size = {width, 1 << 30};
+  for (const PixelSize size : sizes) {
+    Place place{};
+    if (Find(page, size.width + 2, size.height + 2, place))
+      Take(page, place, size.width + 2);
+  }
+  return {width, page.shelvesEnd};
+}
+
+bool TexturePages::Find(Page& page, int width, int height, Place& place) {
+  if (width > page.size.width || height > page.size.height) return false;
+  // Room given back first, then the end of a shelf, then a new shelf.
+  for (std::size_t s = 0; s < page.shelves.size(); ++s) {
+    Shelf& shelf = page.shelves[s];
+    // An empty shelf takes any picture it can hold.
+    if (shelf.pictures > 0 ? !ShelfSuits(shelf.height, height) : shelf.height < height) continue;
+    for (const Span& span : shelf.free)
+      if (span.width >= width) {
+        place = {static_cast<int>(s), span.x};
+        return true;
+      }
+    if (shelf.end + width <= page.size.width) {
+      place = {static_cast<int>(s), shelf.end};
+      return true;
+    }
+  }
+  const int shelfHeight = std::min((height + ShelfStep - 1) / ShelfStep * ShelfStep, page.size.height);
+  if (page.shelvesEnd + shelfHeight > page.size.height) return false;
+  Shelf shelf;
+  shelf.y = page.shelvesEnd;
+  shelf.height = shelfHeight;
+  page.shelves.push_back(std::move(shelf));
+  page.shelvesEnd += shelfHeight;
+  place = {static_cast<int>(page.shelves.size()) - 1, 0};
+  return true;
+}
+
+void TexturePages::Take(Page& page, const Place& place, int width) {
+  Shelf& shelf = page.shelves[static_cast<std::size_t>(place.shelf)];
+  if (place.x == shelf.end) {
+    shelf.end += width;
+  } else {
+    for (auto it = shelf.free.begin(); it != shelf.free.end(); ++it)
+      if (it->x == place.x) {
+        it->x += width;
+        it->width -= width;
+        if (it->width == 0) shelf.free.erase(it);
+        break;
+      }
+  }
+  ++shelf.pictures;
+  ++page.pictures;
+}
+
+bool TexturePages::Find(int pageIndex, int width, int height, Place& place) {
+  Page& page = pages[static_cast<std::size_t>(pageIndex)];
+  if (page.texture == 0 || !Find(page, width, height, place)) return false;
+  place.page = pageIndex;
+  return true;
+}
+
+TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) {
+  if (width <= 0 || height <= 0 || !rgba || pitch < width * 4) return 0;
+  // With its frame of edge pixels.
+  const int w = width + 2, h = height + 2;
+  Picture picture;
+  picture.used = true;
+  const bool small = w <= DefaultPage.width && h <= DefaultPage.height / 4;
+  bool placed = false;
+  Place place{};
+  if (packs && openPage >= 0) placed = Find(openPage, w, h, place);
+  for (std::size_t p = 0; packs && !placed && p < pages.size(); ++p)
+    if (static_cast<int>(p) != openPage) placed = Find(static_cast<int>(p), w, h, place);
+  if (packs && !placed && small) {
+    const int largest = std::max(backend.MaxTextureSize(), 1);
+    const int page = NewPage({std::min(DefaultPage.width, largest), std::min(DefaultPage.height, largest)});
+    placed = page >= 0 && Find(page, w, h, place);
+  }
+  if (placed) {
+    // Each row with its first and last pixel repeated, and the first and last row repeated.
+    staging.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      const int from = std::clamp(y - 1, 0, height - 1);
+      const auto* row = static_cast<const std::uint8_t*>(rgba) + static_cast<std::ptrdiff_t>(from) * pitch;
+      std::uint32_t* out = &staging[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+      std::memcpy(out + 1, row, static_cast<std::size_t>(width) * 4);
+      out[0] = out[1];
+      out[w - 1] = out[w - 2];
+    }
+    Page& page = pages[static_cast<std::size_t>(place.page)];
+    const Shelf& shelf = page.shelves[static_cast<std::size_t>(place.shelf)];
+    if (backend.UpdateTexture(page.texture, {place.x, shelf.y, w, h}, staging.data(), w * 4)) {
+      const auto pw = static_cast<float>(page.size.width), ph = static_cast<float>(page.size.height);
+      picture.region = {page.texture, static_cast<float>(place.x + 1) / pw, static_cast<float>(shelf.y + 1) / ph,
+                        static_cast<float>(place.x + 1 + width) / pw, static_cast<float>(shelf.y + 1 + height) / ph};
+      picture.page = place.page;
+      picture.shelf = place.shelf;
+      picture.span = {place.x, w};
+    } else {
+      // This backend cannot write part of a texture: every picture gets its own from now on.
+      placed = packs = false;
+      for (Page& empty : pages)
+        if (empty.texture != 0 && empty.pictures == 0) {
+          backend.DestroyTexture(empty.texture);
+          empty = Page{};
+        }
+      openPage = -1;
+    }
+    if (staging.capacity() > static_cast<std::size_t>(DefaultPage.width) * 64) staging = {};  // a big one-off
+  }
+  if (placed) {
+    Take(pages[static_cast<std::size_t>(place.page)], place, w);
+  } else {
+    const TextureId own = backend.CreateTexture(width, height, rgba, pitch);
+    if (own == 0) return 0;
+    picture.region = {own};
+  }
+  std::uint32_t index;
+  if (!freePictures.empty()) {
+    index = freePictures.back();
+    freePictures.pop_back();
+    pictures[index] = picture;
+  } else {
+    index = static_cast<std::uint32_t>(pictures.size());
+    pictures.push_back(picture);
+  }
+  return PictureBit | (index + 1);
+}
+
+void TexturePages::Free(Page& page, Shelf& shelf, Span span) {
+  auto it = std::lower_bound(shelf.free.begin(), shelf.free.end(), span.x,
+                             [](const Span& s, int x) { return s.x < x; });
+  it = shelf.free.insert(it, span);
+  if (it + 1 != shelf.free.end() && it->x + it->width == (it + 1)->x) {
+    it->width += (it + 1)->width;
+    shelf.free.erase(it + 1);
+  }
+  if (it != shelf.free.begin() && (it - 1)->x + (it - 1)->width == it->x) {
+    (it - 1)->width += it->width;
+    it = shelf.free.erase(it) - 1;
+  }
+  if (it->x + it->width == shelf.end) {
+    shelf.end = it->x;
+    shelf.free.erase(it);
+  }
+  --shelf.pictures;
+  if (--page.pictures == 0) {
+    const auto index = static_cast<int>(&page - pages.data());
+    backend.DestroyTexture(page.texture);
+    page = Page{};
+    if (openPage == index) openPage = -1;
+  }
+}
+
+void TexturePages::Remove(TextureId id) {
+  if (!IsPicture(id)) return;
+  const std::uint32_t index = (id & ~PictureBit) - 1;
+  if (index >= pictures.size() || !pictures[index].used) return;
+  Picture& picture = pictures[index];
+  if (picture.page < 0) {
+    backend.DestroyTexture(picture.region.texture);
+  } else {
+    Page& page = pages[static_cast<std::size_t>(picture.page)];
+    Free(page, page.shelves[static_cast<std::size_t>(picture.shelf)], picture.span);
+  }
+  picture = Picture{};
+  freePictures.push_back(index);
+}
+
+TextureRegion TexturePages::Resolve(TextureId id) const {
+  if (IsPicture(id)) {
+    const std::uint32_t index = (id & ~PictureBit) - 1;
+    if (index < pictures.size() && pictures[index].used) return pictures[index].region;
+  }
+  // Anything else, a picture given back included, is left for the backend to judge.
+  return {id};
+}
+
+int TexturePages::PageCount() const {
+  return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const Page& p) { return p.texture != 0; }));
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/render/RenderBackend.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Where a picture lies: the texture holding it and its texture coordinates in that texture.
+struct TextureRegion {
+  TextureId texture = 0;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  bool Whole() const { return u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1; }
+};
+
+// Pictures packed into a few shared textures (pages) of one backend, so that drawing different
+// pictures one after another is one call to the backend. A picture is framed by a copy of its own
+// edge pixels, so smoothing at its border samples exactly as a texture of its own would with
+// clamped edges; texture coordinates must stay within 0..1 of the picture. A picture too large
+// for a page, or a backend that cannot write into part of a texture, gets a texture of its own.
+//
+// Ids it hands out have the top bit set, so they never clash with the backend's own texture ids;
+// anything drawing them resolves them here first (the backend's DrawGeometry and TriangleBatch do).
+class TexturePages {
+ public:
+  explicit TexturePages(RenderBackend& backend) : backend(backend) {}
+  // Gives nothing back: the pages belong to the backend, which frees them when it goes.
+  ~TexturePages() = default;
+  TexturePages(const TexturePages&) = delete;
+  TexturePages& operator=(const TexturePages&) = delete;
+
+  // The next pictures go to a new page of at least this size (up to the largest texture the
+  // backend takes), when a set of known size is about to come: a sprite folder, say.
+  void OpenPage(PixelSize size);
+  // RGBA pixels as for RenderBackend::CreateTexture; 0 when no texture could be made.
+  TextureId Add(int width, int height, const void* rgba, int pitch);
+  // Gives the picture's room back; a page left empty gives its texture back to the backend.
+  void Remove(TextureId picture);
+
+  static bool IsPicture(TextureId id) { return (id & PictureBit) != 0; }
+  // What to draw for an id: a picture's page and place; any other id is itself, whole.
+  TextureRegion Resolve(TextureId id) const;
+  int PageCount() const;
+  // The size of a page of this width that holds pictures of these sizes, each with its frame,
+  // packed tallest first as Add packs them.
+  static PixelSize PageFor(std::vector<PixelSize> sizes, int width);
+
+  // Pages are this size unless a set asks for more (texts fill them: wide and low); a picture
+  // wider than a page or taller than a quarter of one gets a texture of its own.
+  static constexpr PixelSize DefaultPage{1024, 512};
+
+ private:
+  static constexpr TextureId PictureBit = TextureId{1} << 31;
+  struct Span {
+    int x, width;
+  };
+  struct Shelf {
+    int y = 0, height = 0;
+    int end = 0;  // the first column never handed out
+    int pictures = 0;
+    std::vector<Span> free;  // given back, left of end, merged with their neighbours
+  };
+  struct Page {
+    TextureId texture = 0;  // 0: a free slot
+    PixelSize size;
+    int shelvesEnd = 0;  // the first row no shelf holds
+    int pictures = 0;
+    std::vector<Shelf> shelves;
+  };
+  struct Picture {
+    TextureRegion region;
+    int page = -1;  // -1: a texture of its own
+    int shelf = 0;
+    Span span{0, 0};
+    bool used = false;
+  };
+  struct Place {
+    int shelf, x;
+    int page = -1;
+  };
+
+  // Room for width x height on the page (a new shelf made if need be), not yet taken.
+  static bool Find(Page& page, int width, int height, Place& place);
+  static void Take(Page& page, const Place& place, int width);
+  bool Find(int page, int width, int height, Place& place);
+  int NewPage(PixelSize size);
+  void Free(Page& page, Shelf& shelf, Span span);
+
+  RenderBackend& backend;
+  std::vector<Page> pages;
+  std::vector<Picture> pictures;  // id without the top bit - 1 -> picture
+  std::vector<std::uint32_t> freePictures;
+  std::vector<std::uint32_t> staging;  // one picture and its frame, reused
+  int openPage = -1;                   // the page OpenPage made, tried first
+  bool packs = true;                   // false once the backend could not write part of a page
+};
+
+}  // namespace platform
