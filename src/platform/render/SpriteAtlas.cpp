@@ -182,15 +182,17 @@ void SpriteAtlas::LoadFolder(const std::filesystem::path& dir) {
     return a.size.height != b.size.height ? a.size.height > b.size.height : a.size.width > b.size.width;
   });
   if (!sizes.empty()) {
+    // The width that wastes least, of those whose page the device takes.
     const int largest = backend.MaxTextureSize();
     PixelSize page;
-    for (int width = TexturePages::DefaultPage.width;; width *= 2) {
-      page = TexturePages::PageFor(sizes, std::min(width, largest));
-      if (page.height <= page.width || width >= largest) break;
+    for (int width = TexturePages::DefaultPage.width; width <= largest; width *= 2) {
+      const PixelSize candidate = TexturePages::PageFor(sizes, width);
+      const auto area = [](PixelSize s) { return static_cast<std::int64_t>(s.width) * s.height; };
+      if (candidate.height <= largest && (page.width == 0 || area(candidate) < area(page))) page = candidate;
     }
-    // Room for a pixel of rounding on every sprite's rows.
-    page.height += page.height / 32 + 8;
-    backend.Pages().OpenPage(page);
+    // A little room for the reader rounding a size the other way, and a text page's worth below
+    // the sprites: texts drawn over sprites (labels on buttons) then share their texture.
+    if (page.width > 0) backend.Pages().OpenPage({page.width, page.height + 8 + TexturePages::DefaultPage.height});
   }
   for (const Planned& p : plan)
     Load(std::filesystem::relative(*p.file, dir).replace_extension().generic_string(), *p.file);

@@ -1,5 +1,7 @@
 #include "platform/render/TexturePages.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,8 +12,12 @@ namespace {
 // Shelves are cut to heights of this step, so a text of one size can take the room of another of
 // the same size; a picture taller than a shelf by less than a step's worth wastes little.
 constexpr int ShelfStep = 4;
-// A picture takes a shelf at most this much taller than itself (a third wasted at worst).
-bool ShelfSuits(int shelfHeight, int height) { return shelfHeight >= height && shelfHeight * 2 <= height * 3; }
+// On a page of pictures that come in any order (texts), a picture takes a shelf at most this much
+// taller than itself (a third wasted at worst). A page filled tallest first takes the first shelf
+// with room: whatever comes later is no taller, and the room beside a tall picture is used.
+bool ShelfSuits(int shelfHeight, int height, bool tallestFirst) {
+  return shelfHeight >= height && (tallestFirst || shelfHeight * 2 <= height * 3);
+}
 
 }  // namespace
 
@@ -21,33 +27,58 @@ void TexturePages::OpenPage(PixelSize size) {
   size.width = std::clamp(size.width, DefaultPage.width, largest);
   size.height = std::clamp(size.height, 1, largest);
   openPage = NewPage(size);
+  if (openPage >= 0) pages[static_cast<std::size_t>(openPage)].tallestFirst = true;
 }
 
 int TexturePages::NewPage(PixelSize size) {
   const TextureId texture = backend.CreateTexture(size.width, size.height, nullptr, 0);
   if (texture == 0) return -1;
+  Log::Debug("texture page {}x{} ({} in use)", size.width, size.height, PageCount() + 1);
   Page page;
   page.texture = texture;
   page.size = size;
-  for (std::size_t i = 0; i < pages.size(); ++i)
-    if (pages[i].texture == 0) {
-      pages[i] = std::move(page);
-      return static_cast<int>(i);
-    }
-  pages.push_back(std::move(page));
-  return static_cast<int>(pages.size()) - 1;
+  // The white pixel for plain colour, framed like any picture, in the page's top-left corner; a
+  // shelf of its own so a page of pictures that come tallest first keeps its order.
+  Place place{};
+  static constexpr std::uint32_t white = 0xFFFFFFFF;
+  if (Find(page, 3, 3, place) && Upload(texture, place.x, 0, 1, 1, &white, 4)) {
+    Take(page, place, 3);
+    --page.pictures;  // not a picture anyone gives back: an empty page still goes
+    const float u = 1.5f / static_cast<float>(size.width), v = 1.5f / static_cast<float>(size.height);
+    page.white = {texture, u, v, u, v};
+  }
+  int index = -1;
+  for (std::size_t i = 0; i < pages.size() && index < 0; ++i)
+    if (pages[i].texture == 0) index = static_cast<int>(i);
+  if (index < 0) {
+    index = static_cast<int>(pages.size());
+    pages.emplace_back();
+  }
+  pages[static_cast<std::size_t>(index)] = std::move(page);
+  return index;
+}
+
+const TextureRegion* TexturePages::White(TextureId texture) const {
+  const Page* first = nullptr;
+  for (const Page& page : pages) {
+    if (page.texture == 0 || page.white.texture == 0) continue;
+    if (page.texture == texture) return &page.white;
+    if (!first) first = &page;
+  }
+  return first ? &first->white : nullptr;
 }
 
 PixelSize TexturePages::PageFor(std::vector<PixelSize> sizes, int width) {
-  std::sort(sizes.begin(), sizes.end(), [](PixelSize a, PixelSize b) {
-    return a.height != b.height ? a.height > b.height : a.width > b.width;
-  });
+  std::sort(sizes.begin(), sizes.end(),
+            [](PixelSize a, PixelSize b) { return a.height != b.height ? a.height > b.height : a.width > b.width; });
   Page page;
   page.size = {width, 1 << 30};
+  page.tallestFirst = true;
+  Place white{};
+  if (Find(page, 3, 3, white)) Take(page, white, 3);
   for (const PixelSize size : sizes) {
     Place place{};
-    if (Find(page, size.width + 2, size.height + 2, place))
-      Take(page, place, size.width + 2);
+    if (Find(page, size.width + 2, size.height + 2, place)) Take(page, place, size.width + 2);
   }
   return {width, page.shelvesEnd};
 }
@@ -58,7 +89,7 @@ bool TexturePages::Find(Page& page, int width, int height, Place& place) {
   for (std::size_t s = 0; s < page.shelves.size(); ++s) {
     Shelf& shelf = page.shelves[s];
     // An empty shelf takes any picture it can hold.
-    if (shelf.pictures > 0 ? !ShelfSuits(shelf.height, height) : shelf.height < height) continue;
+    if (shelf.pictures > 0 ? !ShelfSuits(shelf.height, height, page.tallestFirst) : shelf.height < height) continue;
     for (const Span& span : shelf.free)
       if (span.width >= width) {
         place = {static_cast<int>(s), span.x};
@@ -104,6 +135,35 @@ bool TexturePages::Find(int pageIndex, int width, int height, Place& place) {
   return true;
 }
 
+bool TexturePages::Upload(TextureId page, int x, int y, int width, int height, const void* rgba, int pitch) {
+  // The picture straight from the caller's pixels, then its frame a row or column at a time, so
+  // no copy of a large picture is ever made.
+  if (!backend.UpdateTexture(page, {x + 1, y + 1, width, height}, rgba, pitch)) return false;
+  const auto* bytes = static_cast<const std::uint8_t*>(rgba);
+  const auto pixel = [&](int px, int py) {
+    std::uint32_t value;
+    std::memcpy(&value, bytes + static_cast<std::ptrdiff_t>(py) * pitch + px * 4, 4);
+    return value;
+  };
+  staging.resize(static_cast<std::size_t>(std::max(width, height)) + 2);
+  for (const bool top : {true, false}) {
+    const int row = top ? 0 : height - 1;
+    staging[0] = pixel(0, row);
+    std::memcpy(&staging[1], bytes + static_cast<std::ptrdiff_t>(row) * pitch, static_cast<std::size_t>(width) * 4);
+    staging[static_cast<std::size_t>(width) + 1] = pixel(width - 1, row);
+    if (!backend.UpdateTexture(page, {x, top ? y : y + height + 1, width + 2, 1}, staging.data(), (width + 2) * 4))
+      return false;
+  }
+  for (const bool left : {true, false}) {
+    const int column = left ? 0 : width - 1;
+    staging[0] = pixel(column, 0);
+    for (int k = 0; k < height; ++k) staging[static_cast<std::size_t>(k) + 1] = pixel(column, k);
+    staging[static_cast<std::size_t>(height) + 1] = pixel(column, height - 1);
+    if (!backend.UpdateTexture(page, {left ? x : x + width + 1, y, 1, height + 2}, staging.data(), 4)) return false;
+  }
+  return true;
+}
+
 TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) {
   if (width <= 0 || height <= 0 || !rgba || pitch < width * 4) return 0;
   // With its frame of edge pixels.
@@ -122,19 +182,9 @@ TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) 
     placed = page >= 0 && Find(page, w, h, place);
   }
   if (placed) {
-    // Each row with its first and last pixel repeated, and the first and last row repeated.
-    staging.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-      const int from = std::clamp(y - 1, 0, height - 1);
-      const auto* row = static_cast<const std::uint8_t*>(rgba) + static_cast<std::ptrdiff_t>(from) * pitch;
-      std::uint32_t* out = &staging[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
-      std::memcpy(out + 1, row, static_cast<std::size_t>(width) * 4);
-      out[0] = out[1];
-      out[w - 1] = out[w - 2];
-    }
     Page& page = pages[static_cast<std::size_t>(place.page)];
     const Shelf& shelf = page.shelves[static_cast<std::size_t>(place.shelf)];
-    if (backend.UpdateTexture(page.texture, {place.x, shelf.y, w, h}, staging.data(), w * 4)) {
+    if (Upload(page.texture, place.x, shelf.y, width, height, rgba, pitch)) {
       const auto pw = static_cast<float>(page.size.width), ph = static_cast<float>(page.size.height);
       picture.region = {page.texture, static_cast<float>(place.x + 1) / pw, static_cast<float>(shelf.y + 1) / ph,
                         static_cast<float>(place.x + 1 + width) / pw, static_cast<float>(shelf.y + 1 + height) / ph};
@@ -151,7 +201,6 @@ TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) 
         }
       openPage = -1;
     }
-    if (staging.capacity() > static_cast<std::size_t>(DefaultPage.width) * 64) staging = {};  // a big one-off
   }
   if (placed) {
     Take(pages[static_cast<std::size_t>(place.page)], place, w);
@@ -173,8 +222,8 @@ TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) 
 }
 
 void TexturePages::Free(Page& page, Shelf& shelf, Span span) {
-  auto it = std::lower_bound(shelf.free.begin(), shelf.free.end(), span.x,
-                             [](const Span& s, int x) { return s.x < x; });
+  auto it =
+      std::lower_bound(shelf.free.begin(), shelf.free.end(), span.x, [](const Span& s, int x) { return s.x < x; });
   it = shelf.free.insert(it, span);
   if (it + 1 != shelf.free.end() && it->x + it->width == (it + 1)->x) {
     it->width += (it + 1)->width;

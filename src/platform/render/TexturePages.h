@@ -39,6 +39,10 @@ class TexturePages {
   void Remove(TextureId picture);
 
   static bool IsPicture(TextureId id) { return (id & PictureBit) != 0; }
+  // A white pixel on the page `texture` (or, for any other texture, on the first page): plain
+  // colour drawn from it looks as untextured colour does, so it need not break a batch of
+  // pictures. Null when there is no page.
+  const TextureRegion* White(TextureId texture) const;
   // What to draw for an id: a picture's page and place; any other id is itself, whole.
   TextureRegion Resolve(TextureId id) const;
   int PageCount() const;
@@ -48,7 +52,7 @@ class TexturePages {
 
   // Pages are this size unless a set asks for more (texts fill them: wide and low); a picture
   // wider than a page or taller than a quarter of one gets a texture of its own.
-  static constexpr PixelSize DefaultPage{1024, 512};
+  static constexpr PixelSize DefaultPage{1024, 256};
 
  private:
   static constexpr TextureId PictureBit = TextureId{1} << 31;
@@ -67,6 +71,8 @@ class TexturePages {
     int shelvesEnd = 0;  // the first row no shelf holds
     int pictures = 0;
     std::vector<Shelf> shelves;
+    bool tallestFirst = false;  // made by OpenPage for a set that comes tallest first
+    TextureRegion white;        // the centre of a white pixel the page holds for plain colour
   };
   struct Picture {
     TextureRegion region;
@@ -84,6 +90,8 @@ class TexturePages {
   static bool Find(Page& page, int width, int height, Place& place);
   static void Take(Page& page, const Place& place, int width);
   bool Find(int page, int width, int height, Place& place);
+  // Writes the picture at (x + 1, y + 1) of the page and its frame around it.
+  bool Upload(TextureId page, int x, int y, int width, int height, const void* rgba, int pitch);
   int NewPage(PixelSize size);
   void Free(Page& page, Shelf& shelf, Span span);
 
@@ -91,7 +99,7 @@ class TexturePages {
   std::vector<Page> pages;
   std::vector<Picture> pictures;  // id without the top bit - 1 -> picture
   std::vector<std::uint32_t> freePictures;
-  std::vector<std::uint32_t> staging;  // one picture and its frame, reused
+  std::vector<std::uint32_t> staging;  // a row or column of a frame, reused
   int openPage = -1;                   // the page OpenPage made, tried first
   bool packs = true;                   // false once the backend could not write part of a page
 };

@@ -23,7 +23,10 @@ void TriangleBatch::PlacePending() {
 
 TriangleBatch::Space TriangleBatch::Reserve(TextureId texture, int vertexCount, int indexCount) {
   PlacePending();
-  const TextureRegion region = backend ? backend->Pages().Resolve(texture) : TextureRegion{texture};
+  TextureRegion region = backend ? backend->Pages().Resolve(texture) : TextureRegion{texture};
+  // Plain colour from a page's white pixel joins the pictures around it in one call.
+  if (texture == 0 && backend)
+    if (const TextureRegion* white = backend->Pages().White(batchTexture)) region = *white;
   if (region.texture != batchTexture) {
     Flush();
     batchTexture = region.texture;

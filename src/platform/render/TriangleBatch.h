@@ -11,8 +11,9 @@ namespace platform {
 
 // Triangles on their way to a backend, in output pixels. Consecutive primitives with the same
 // texture and clip go to the backend as one call, pictures of one page of the backend's
-// TexturePages included; the buffers keep their capacity, so steady frames do not allocate. The
-// world's draw context and the interface both draw through one.
+// TexturePages included, and plain colour too (drawn from a white pixel of a page); the buffers
+// keep their capacity, so steady frames do not allocate. The world's draw context and the
+// interface both draw through one.
 class TriangleBatch {
  public:
   // Room for one primitive: vertexCount vertices and indexCount indices, the indices counted
