@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/RenderOverlay.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/TexturePages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,7 @@ void Renderer::Render() {
   if (!backend.Draws() || (!drawEveryFrame && screenshotFile.empty())) return;
   const PixelRect content = ContentRect();
   world.SetScreenSize({content.width, content.height});
+  backend.Pages().BeginFrame();
   backend.BeginFrame(options.barColor);
   context.ResetDrawCalls();
   const RenderBackend::DrawCounts before = backend.Counts();
@@ -82,6 +84,7 @@ void Renderer::Render() {
   }
   const auto presentStart = std::chrono::steady_clock::now();
   backend.EndFrame();
+  backend.Pages().EndFrame();
   stats.presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart).count();
   if (Font* font = world.TextFont()) font->EndFrame();
   stats.drawCalls = context.DrawCalls();

@@ -77,6 +77,7 @@ PixelSize TexturePages::PageFor(std::vector<PixelSize> sizes, int width) {
   Place white{};
   if (Find(page, 3, 3, white)) Take(page, white, 3);
   for (const PixelSize size : sizes) {
+    if (Large(size.width, size.height)) continue;
     Place place{};
     if (Find(page, size.width + 2, size.height + 2, place)) Take(page, place, size.width + 2);
   }
@@ -164,47 +165,62 @@ bool TexturePages::Upload(TextureId page, int x, int y, int width, int height, c
   return true;
 }
 
-TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) {
-  if (width <= 0 || height <= 0 || !rgba || pitch < width * 4) return 0;
+bool TexturePages::PutOnPage(Picture& picture, int width, int height, const void* rgba, int pitch) {
+  if (!packs || Large(width, height)) return false;
   // With its frame of edge pixels.
   const int w = width + 2, h = height + 2;
-  Picture picture;
-  picture.used = true;
-  const bool small = w <= DefaultPage.width && h <= DefaultPage.height / 4;
   bool placed = false;
   Place place{};
-  if (packs && openPage >= 0) placed = Find(openPage, w, h, place);
-  for (std::size_t p = 0; packs && !placed && p < pages.size(); ++p)
+  if (openPage >= 0) placed = Find(openPage, w, h, place);
+  for (std::size_t p = 0; !placed && p < pages.size(); ++p)
     if (static_cast<int>(p) != openPage) placed = Find(static_cast<int>(p), w, h, place);
-  if (packs && !placed && small) {
+  if (!placed && Small(width, height)) {
     const int largest = std::max(backend.MaxTextureSize(), 1);
     const int page = NewPage({std::min(DefaultPage.width, largest), std::min(DefaultPage.height, largest)});
     placed = page >= 0 && Find(page, w, h, place);
   }
-  if (placed) {
-    Page& page = pages[static_cast<std::size_t>(place.page)];
-    const Shelf& shelf = page.shelves[static_cast<std::size_t>(place.shelf)];
-    if (Upload(page.texture, place.x, shelf.y, width, height, rgba, pitch)) {
-      const auto pw = static_cast<float>(page.size.width), ph = static_cast<float>(page.size.height);
-      picture.region = {page.texture, static_cast<float>(place.x + 1) / pw, static_cast<float>(shelf.y + 1) / ph,
-                        static_cast<float>(place.x + 1 + width) / pw, static_cast<float>(shelf.y + 1 + height) / ph};
-      picture.page = place.page;
-      picture.shelf = place.shelf;
-      picture.span = {place.x, w};
-    } else {
-      // This backend cannot write part of a texture: every picture gets its own from now on.
-      placed = packs = false;
-      for (Page& empty : pages)
-        if (empty.texture != 0 && empty.pictures == 0) {
-          backend.DestroyTexture(empty.texture);
-          empty = Page{};
-        }
-      openPage = -1;
-    }
+  if (!placed) return false;
+  Page& page = pages[static_cast<std::size_t>(place.page)];
+  const Shelf& shelf = page.shelves[static_cast<std::size_t>(place.shelf)];
+  if (!Upload(page.texture, place.x, shelf.y, width, height, rgba, pitch)) {
+    // This backend cannot write part of a texture: every picture gets its own from now on.
+    packs = false;
+    for (Page& empty : pages)
+      if (empty.texture != 0 && empty.pictures == 0) {
+        backend.DestroyTexture(empty.texture);
+        empty = Page{};
+      }
+    openPage = -1;
+    return false;
   }
-  if (placed) {
-    Take(pages[static_cast<std::size_t>(place.page)], place, w);
-  } else {
+  const auto pw = static_cast<float>(page.size.width), ph = static_cast<float>(page.size.height);
+  picture.region = {page.texture, static_cast<float>(place.x + 1) / pw, static_cast<float>(shelf.y + 1) / ph,
+                    static_cast<float>(place.x + 1 + width) / pw, static_cast<float>(shelf.y + 1 + height) / ph};
+  picture.page = place.page;
+  picture.shelf = place.shelf;
+  picture.span = {place.x, w};
+  Take(page, place, w);
+  return true;
+}
+
+bool TexturePages::Large(int width, int height) {
+  return static_cast<std::int64_t>(width) * height > LargePicture || width + 2 > DefaultPage.width ||
+         height + 2 > DefaultPage.height;
+}
+
+bool TexturePages::Small(int width, int height) {
+  return width + 2 <= DefaultPage.width && height + 2 <= DefaultPage.height / 4;
+}
+
+TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) {
+  if (width <= 0 || height <= 0 || !rgba || pitch < width * 4) return 0;
+  Picture picture;
+  picture.used = true;
+  // Writing into a page that this frame has drawn from makes the device finish those draws
+  // first, in the middle of the frame; so a picture made while drawing has a texture of its own
+  // for this frame and moves to a page when the next one starts.
+  const bool later = drawing && packs && Small(width, height);
+  if (later || !PutOnPage(picture, width, height, rgba, pitch)) {
     const TextureId own = backend.CreateTexture(width, height, rgba, pitch);
     if (own == 0) return 0;
     picture.region = {own};
@@ -218,7 +234,27 @@ TextureId TexturePages::Add(int width, int height, const void* rgba, int pitch) 
     index = static_cast<std::uint32_t>(pictures.size());
     pictures.push_back(picture);
   }
+  if (later) {
+    Moving move{index, width, height, {}};
+    move.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+      std::memcpy(&move.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
+                  static_cast<const std::uint8_t*>(rgba) + static_cast<std::ptrdiff_t>(y) * pitch,
+                  static_cast<std::size_t>(width) * 4);
+    moving.push_back(std::move(move));
+  }
   return PictureBit | (index + 1);
+}
+
+void TexturePages::BeginFrame() {
+  drawing = false;
+  for (Moving& move : moving) {
+    Picture& picture = pictures[move.index];
+    const TextureId own = picture.region.texture;
+    if (PutOnPage(picture, move.width, move.height, move.pixels.data(), move.width * 4)) backend.DestroyTexture(own);
+  }
+  moving.clear();
+  drawing = true;
 }
 
 void TexturePages::Free(Page& page, Shelf& shelf, Span span) {
@@ -251,6 +287,7 @@ void TexturePages::Remove(TextureId id) {
   const std::uint32_t index = (id & ~PictureBit) - 1;
   if (index >= pictures.size() || !pictures[index].used) return;
   Picture& picture = pictures[index];
+  std::erase_if(moving, [index](const Moving& m) { return m.index == index; });
   if (picture.page < 0) {
     backend.DestroyTexture(picture.region.texture);
   } else {

@@ -37,6 +37,11 @@ class TexturePages {
   TextureId Add(int width, int height, const void* rgba, int pitch);
   // Gives the picture's room back; a page left empty gives its texture back to the backend.
   void Remove(TextureId picture);
+  // Frames: pictures added between BeginFrame and EndFrame are drawn from textures of their own
+  // until the next BeginFrame moves them to a page, so the device never waits in mid-frame.
+  // Call BeginFrame before the frame draws anything.
+  void BeginFrame();
+  void EndFrame() { drawing = false; }
 
   static bool IsPicture(TextureId id) { return (id & PictureBit) != 0; }
   // A white pixel on the page `texture` (or, for any other texture, on the first page): plain
@@ -50,9 +55,12 @@ class TexturePages {
   // packed tallest first as Add packs them.
   static PixelSize PageFor(std::vector<PixelSize> sizes, int width);
 
-  // Pages are this size unless a set asks for more (texts fill them: wide and low); a picture
-  // wider than a page or taller than a quarter of one gets a texture of its own.
+  // Pages are this size unless a set asks for more (texts fill them: wide and low). A picture
+  // of more pixels than LargePicture (a full-screen background, say), wider than this or taller
+  // gets a texture of its own: on a shelf it would leave most of the shelf's height empty, and
+  // such pictures are few and seldom drawn between others.
   static constexpr PixelSize DefaultPage{1024, 256};
+  static constexpr std::int64_t LargePicture = 1024 * 128;
 
  private:
   static constexpr TextureId PictureBit = TextureId{1} << 31;
@@ -85,11 +93,21 @@ class TexturePages {
     int shelf, x;
     int page = -1;
   };
+  struct Moving {  // a picture made while drawing, for the next frame to move to a page
+    std::uint32_t index;
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+  };
 
   // Room for width x height on the page (a new shelf made if need be), not yet taken.
   static bool Find(Page& page, int width, int height, Place& place);
   static void Take(Page& page, const Place& place, int width);
   bool Find(int page, int width, int height, Place& place);
+  // Finds room on a page (a new one for a small picture), writes the picture there and takes the
+  // room; false, and the picture as it was, when no page takes it.
+  bool PutOnPage(Picture& picture, int width, int height, const void* rgba, int pitch);
+  static bool Small(int width, int height);  // a new page is made for it when none has room
+  static bool Large(int width, int height);  // never on a page
   // Writes the picture at (x + 1, y + 1) of the page and its frame around it.
   bool Upload(TextureId page, int x, int y, int width, int height, const void* rgba, int pitch);
   int NewPage(PixelSize size);
@@ -102,6 +120,8 @@ class TexturePages {
   std::vector<std::uint32_t> staging;  // a row or column of a frame, reused
   int openPage = -1;                   // the page OpenPage made, tried first
   bool packs = true;                   // false once the backend could not write part of a page
+  bool drawing = false;                // between BeginFrame and EndFrame
+  std::vector<Moving> moving;
 };
 
 }  // namespace platform

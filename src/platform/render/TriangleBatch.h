@@ -11,8 +11,8 @@ namespace platform {
 
 // Triangles on their way to a backend, in output pixels. Consecutive primitives with the same
 // texture and clip go to the backend as one call, pictures of one page of the backend's
-// TexturePages included, and plain colour too (drawn from a white pixel of a page); the buffers
-// keep their capacity, so steady frames do not allocate. The world's draw context and the
+// TexturePages included, and small plain colour too (drawn from a white pixel of a page); the
+// buffers keep their capacity, so steady frames do not allocate. The world's draw context and the
 // interface both draw through one.
 class TriangleBatch {
  public:
@@ -42,12 +42,16 @@ class TriangleBatch {
  private:
   // Moves the texture coordinates of the last primitive into its picture's place on the page.
   void PlacePending();
+  // Hands what came before the last primitive to the backend, then the last one, plain.
+  void DrawPendingApart();
 
   RenderBackend* backend = nullptr;
   std::optional<PixelRect> clip;
   TextureId batchTexture = 0;
   TextureRegion pending;        // of the last primitive, whose vertices from pendingFrom on
   std::size_t pendingFrom = 0;  // are not placed yet
+  std::size_t pendingIndexFrom = 0;
+  bool pendingPlain = false;  // plain colour drawn from a white pixel
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   int drawCalls = 0;

@@ -151,5 +151,52 @@ TEST(TexturePages, DrawsOfOnePageGoTogetherAndAnotherTextureBetweenKeepsItsPlace
   }
 }
 
+TEST(TexturePages, APictureMadeWhileDrawingMovesToAPageWhenTheNextFrameStarts) {
+  // Writing into a page the frame has drawn from would make the device wait: the picture has a
+  // texture of its own for the rest of that frame, and looks the same on its page after.
+  SoftwareBackend backend({8, 8});
+  TexturePages& pages = backend.Pages();
+  const std::vector<Rgba8> texels = Pattern(3, 2, 50);
+  pages.BeginFrame();
+  const TextureId id = pages.Add(3, 2, texels.data(), 12);
+  const TextureRegion during = pages.Resolve(id);
+  EXPECT_TRUE(during.Whole());
+  pages.EndFrame();
+  Rgba8 before[2], after[2];
+  for (int frame = 0; frame < 2; ++frame) {
+    if (frame == 1) pages.BeginFrame();
+    backend.BeginFrame({0, 0, 0, 1});
+    TriangleBatch batch;
+    batch.Begin(backend);
+    batch.SetClip({0, 0, 8, 8});
+    Quad(batch, id, {0, 0}, 8);
+    batch.Flush();
+    backend.ReadPixel(1, 1, frame == 0 ? before[0] : after[0]);
+    backend.ReadPixel(6, 5, frame == 0 ? before[1] : after[1]);
+  }
+  EXPECT_FALSE(pages.Resolve(id).Whole()) << "on a page now";
+  EXPECT_EQ(pages.PageCount(), 1);
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(before[k], after[k]);
+  pages.Remove(id);
+  EXPECT_EQ(pages.PageCount(), 0);
+}
+
+TEST(TexturePages, AWorldOfInterleavedSpritesIsDrawnInOneCallAfterTheBackground) {
+  // Two sprite pictures taking turns down the draw order: each turn used to switch texture.
+  RenderScene scene;
+  for (int i = 0; i < 8; ++i) {
+    SpriteRenderer& s = scene.AddSprite("s" + std::to_string(i), {-3.5f + static_cast<float>(i), 0, 0}, {1, 1, 1, 1},
+                                        i % 2 ? "halves" : "square");
+    s.SetOrderInLayer(i);
+  }
+  scene.Frame();
+  const RenderStats& stats = scene.renderer.Stats();
+  EXPECT_EQ(stats.drawables, 8);
+  EXPECT_EQ(stats.frameDrawCalls, 2) << "the camera's plain background, then every sprite";
+  EXPECT_EQ(scene.At({-3.5f, 0}), Rgba({1, 1, 1, 1}));
+  EXPECT_EQ(scene.At({-2.9f, 0.2f}), Rgba(Red));   // "halves": red on the left
+  EXPECT_EQ(scene.At({-2.1f, 0.2f}), Rgba(Blue));  // and blue on the right
+}
+
 }  // namespace
 }  // namespace platform
