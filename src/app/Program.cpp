@@ -268,6 +268,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
   RunCounters::Register(stats, engine, seed, [&wallSeconds] { return wallSeconds(); });
   FrameTimes frameTimes;
   RunCounters::RegisterFrameTimes(stats, frameTimes);
+  WindowFrames windowFrames;
   ProgressBackups backups(engine, *dataFolder);
   std::optional<Autoplay> autoplay;
   std::optional<AutoplayOverlay> autoplayOverlay;
@@ -288,6 +289,8 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     windowSettings.frames = frames;
     windowSettings.frameTimes = &frameTimes;
     windowSettings.renderStats = &view.GetRenderer().Stats();
+    windowSettings.windowFrames = &windowFrames;
+    RunCounters::RegisterWindowFrames(stats, windowFrames);
     windowRunner.emplace(engine, *windowEvents, windowSettings);
     if (configFolder) {
       // A language chosen in the options is kept at once (a choice by --lang is not: it is no change).

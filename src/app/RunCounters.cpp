@@ -48,4 +48,14 @@ void RunCounters::RegisterFrameTimes(RunStats& stats, const FrameTimes& frameTim
   stats.Add(std::string(FrameMsMax), [&frameTimes] { return Value{frameTimes.MaxMs()}; });
 }
 
+void RunCounters::RegisterWindowFrames(RunStats& stats, const WindowFrames& frames) {
+  using Value = RunStats::Value;
+  stats.Add(std::string(WindowFrameMsP50), [&frames] { return Value{frames.intervals.PercentileMs(0.5)}; });
+  stats.Add(std::string(WindowFrameMsP99), [&frames] { return Value{frames.intervals.PercentileMs(0.99)}; });
+  stats.Add(std::string(PresentMsP50), [&frames] { return Value{frames.presents.PercentileMs(0.5)}; });
+  stats.Add(std::string(PresentMsP99), [&frames] { return Value{frames.presents.PercentileMs(0.99)}; });
+  stats.Add(std::string(DrawCallsPerFrame), [&frames] { return Value{frames.DrawCallsPerFrame()}; });
+  stats.Add(std::string(TextureSwitchesPerFrame), [&frames] { return Value{frames.TextureSwitchesPerFrame()}; });
+}
+
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/FrameTimes.h"
 #include "app/RunStats.h"
+#include "app/WindowFrames.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,12 +48,21 @@ class RunCounters {
   static constexpr std::string_view FrameMsP50 = "frameMsP50";
   static constexpr std::string_view FrameMsP99 = "frameMsP99";
   static constexpr std::string_view FrameMsMax = "frameMsMax";
+  static constexpr std::string_view WindowFrameMsP50 = "windowFrameMsP50";
+  static constexpr std::string_view WindowFrameMsP99 = "windowFrameMsP99";
+  static constexpr std::string_view PresentMsP50 = "presentMsP50";
+  static constexpr std::string_view PresentMsP99 = "presentMsP99";
+  static constexpr std::string_view DrawCallsPerFrame = "drawCallsPerFrame";
+  static constexpr std::string_view TextureSwitchesPerFrame = "textureSwitchesPerFrame";
 
   // engine must outlive stats' use; wallSeconds reads the frame loop's wall clock.
   static void Register(RunStats& stats, platform::Engine& engine, std::uint64_t seed,
                        std::function<double()> wallSeconds);
   // The frame times' median, 99th percentile and slowest, in milliseconds of wall time.
   static void RegisterFrameTimes(RunStats& stats, const FrameTimes& frameTimes);
+  // A window's frames as the player sees them: the interval from frame to frame, the present,
+  // and the device calls and texture switches per frame.
+  static void RegisterWindowFrames(RunStats& stats, const WindowFrames& frames);
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include "app/FrameTimes.h"
+#include "app/WindowFrames.h"
 #include "platform/render/Renderer.h"
 
 #include "app/HeadlessRunner.h"
@@ -111,6 +112,7 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
   started = WallClock::now();
   auto last = started;
   bool paused = false;
+  WallClock::time_point lastFrameStart{};  // none (zero) after a pause: no interval to count
   platform::ScreenSleep::Allow(false);
   End end = End::Done;
   for (std::int64_t frame = 0; !settings.frames || frame < *settings.frames;) {
@@ -126,17 +128,30 @@ WindowRunner::End WindowRunner::Run(const std::function<bool()>& stopRequested) 
     ApplyDisplayMode();
     SavePlaceWhenStill(false);
     const auto now = WallClock::now();
-    if (paused) continue;
+    if (paused) {
+      lastFrameStart = {};
+      continue;
+    }
     if (wasPaused) last = now;  // the time away is not game time
     float dt = HeadlessRunner::FrameTime;
     if (!settings.frames) dt = std::min(std::chrono::duration<float>(now - last).count(), MaxFrameTime);
     last = now;
     const auto frameStart = WallClock::now();
+    if (settings.windowFrames && lastFrameStart != WallClock::time_point{})
+      settings.windowFrames->intervals.Add(
+          std::chrono::duration<double, std::milli>(frameStart - lastFrameStart).count());
+    lastFrameStart = frameStart;
     engine.Frame(dt);  // the renderer presents, paced by the display's refresh
-    if (settings.frameTimes) {
-      const double present = settings.renderStats ? settings.renderStats->presentMs : 0;
+    const double present = settings.renderStats ? settings.renderStats->presentMs : 0;
+    if (settings.frameTimes)
       settings.frameTimes->Add(std::chrono::duration<double, std::milli>(WallClock::now() - frameStart).count() -
                                present);
+    if (settings.windowFrames && settings.renderStats) {
+      WindowFrames& figures = *settings.windowFrames;
+      figures.presents.Add(present);
+      ++figures.frames;
+      figures.drawCalls += settings.renderStats->frameDrawCalls;
+      figures.textureSwitches += settings.renderStats->textureSwitches;
     }
     ++frame;
   }

@@ -19,6 +19,7 @@ struct RenderStats;
 namespace app {
 
 class FrameTimes;
+struct WindowFrames;
 
 // Where the runner's window events come from: the real window, or a script in tests.
 class WindowEvents {
@@ -56,6 +57,8 @@ class WindowRunner {
     // display, left out as the renderer measured it); null: not measured.
     FrameTimes* frameTimes = nullptr;
     const platform::RenderStats* renderStats = nullptr;
+    // The frames as the player sees them, present included (with renderStats); null: not kept.
+    WindowFrames* windowFrames = nullptr;
   };
   enum class End { Closed, Stopped, Done };
 

@@ -29,7 +29,7 @@ class CapturingBackend final : public platform::RenderBackend {
   void BeginFrame(platform::Color) override {}
   void EndFrame() override {}
   void SetClip(const platform::PixelRect*) override {}
-  void DrawGeometry(platform::TextureId, std::span<const platform::Vertex>, std::span<const int>) override {}
+  void DrawTriangles(platform::TextureId, std::span<const platform::Vertex>, std::span<const int>) override {}
   platform::TextureId CreateTexture(int, int height, const void* rgba, int pitch) override {
     last.assign(static_cast<const unsigned char*>(rgba), static_cast<const unsigned char*>(rgba) + height * pitch);
     return ++textures;

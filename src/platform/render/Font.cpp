@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "platform/render/RenderError.h"
+#include "platform/render/TexturePages.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -169,7 +170,7 @@ Font::Font(RenderBackend& b, std::unique_ptr<Impl> i) : backend(b), impl(std::mo
 
 Font::~Font() {
   for (auto& [key, entry] : impl->texts)
-    if (entry.image.texture) backend.DestroyTexture(entry.image.texture);
+    if (entry.image.texture) backend.Pages().Remove(entry.image.texture);
 }
 
 std::unique_ptr<Font> Font::Open(RenderBackend& backend, const FontOptions& options) {
@@ -222,7 +223,7 @@ TextImage Font::Text(std::string_view utf8, int pixelSize) {
     ++impl->rasterisations;
     Surface rgba(rendered ? SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
     if (rgba && rgba->w > 0 && rgba->h > 0) {
-      image.texture = backend.CreateTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch);
+      image.texture = backend.Pages().Add(rgba->w, rgba->h, rgba->pixels, rgba->pitch);
       image.size = {rgba->w, rgba->h};
     }
   }
@@ -251,7 +252,7 @@ void Font::EndFrame() {
   if (impl->frame % 30 != 0) return;  // a sweep now and then is enough
   for (auto it = impl->texts.begin(); it != impl->texts.end();) {
     if (impl->frame - it->second.lastUsed > static_cast<std::uint64_t>(impl->evictAfter)) {
-      if (it->second.image.texture) backend.DestroyTexture(it->second.image.texture);
+      if (it->second.image.texture) backend.Pages().Remove(it->second.image.texture);
       it = impl->texts.erase(it);
     } else {
       ++it;

@@ -15,10 +15,12 @@ class NullBackend final : public RenderBackend {
   void BeginFrame(Color) override {}
   void EndFrame() override {}
   void SetClip(const PixelRect*) override {}
-  void DrawGeometry(TextureId, std::span<const Vertex>, std::span<const int>) override {}
   // Hands out distinct ids so callers need no special case; no pixels are kept.
   TextureId CreateTexture(int, int, const void*, int) override { return ++lastTexture; }
   void DestroyTexture(TextureId) override {}
+
+ protected:
+  void DrawTriangles(TextureId, std::span<const Vertex>, std::span<const int>) override {}
 
  private:
   PixelSize output;

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+class TexturePages;
 
 // A texture made by one backend; 0 is "no texture" (plain coloured geometry).
 using TextureId = std::uint32_t;
@@ -40,7 +44,10 @@ struct Vertex {
 // only to this, so game code and tests never see the library under it.
 class RenderBackend {
  public:
-  virtual ~RenderBackend() = default;
+  RenderBackend();
+  virtual ~RenderBackend();
+  RenderBackend(const RenderBackend&) = delete;
+  RenderBackend& operator=(const RenderBackend&) = delete;
 
   // False for the null backend: the renderer then skips collecting and sorting altogether.
   virtual bool Draws() const { return true; }
@@ -51,11 +58,31 @@ class RenderBackend {
   // Later drawing is limited to rect; null lifts the limit.
   virtual void SetClip(const PixelRect* rect) = 0;
   // Triangles, three indices each, alpha-blended; the texture is modulated by vertex colours.
-  virtual void DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+  // The texture may be a picture of Pages(): texture coordinates are then taken within it.
+  void DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
-  // Pixels are RGBA, 8 bits each in that byte order, not premultiplied; pitch in bytes.
+  // Pixels are RGBA, 8 bits each in that byte order, not premultiplied; pitch in bytes. Null
+  // pixels: the texture's contents are undefined until UpdateTexture writes them.
   virtual TextureId CreateTexture(int width, int height, const void* rgba, int pitch) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
+  // Writes pixels into area of a texture. False where the backend cannot (Pages() then gives
+  // each picture a texture of its own).
+  virtual bool UpdateTexture(TextureId /*texture*/, const PixelRect& /*area*/, const void* /*rgba*/, int /*pitch*/) {
+    return false;
+  }
+  // The longest side of a texture the device takes.
+  virtual int MaxTextureSize() const { return 4096; }
+
+  // Small pictures packed into shared textures of this backend, so that draws of different
+  // pictures can go to the device as one call.
+  TexturePages& Pages() { return *pages; }
+
+  // Calls handed to the device since the backend was made, and of them the ones whose texture
+  // differs from the call before (a change of texture is what costs the device most).
+  struct DrawCounts {
+    std::uint64_t calls = 0, textureSwitches = 0;
+  };
+  DrawCounts Counts() const { return counts; }
 
   // The pixel last drawn at (x, y) of the output; false where the backend keeps no pixels.
   virtual bool ReadPixel(int /*x*/, int /*y*/, Rgba8& /*out*/) const { return false; }
@@ -64,6 +91,16 @@ class RenderBackend {
   virtual std::string SavePng(const std::filesystem::path& /*file*/, const PixelRect* /*region*/ = nullptr) const {
     return "this renderer keeps no pixels";
   }
+
+ protected:
+  // DrawGeometry with the texture resolved to one of the backend's own.
+  virtual void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+
+ private:
+  std::unique_ptr<TexturePages> pages;
+  DrawCounts counts;
+  TextureId lastTexture = 0;
+  std::vector<Vertex> remapped;  // a picture's vertices with page coordinates, reused
 };
 
 }  // namespace platform

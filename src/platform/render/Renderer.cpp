@@ -6,6 +6,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/RenderOverlay.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/TexturePages.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,8 +51,10 @@ void Renderer::Render() {
   if (!backend.Draws() || (!drawEveryFrame && screenshotFile.empty())) return;
   const PixelRect content = ContentRect();
   world.SetScreenSize({content.width, content.height});
+  backend.Pages().BeginFrame();
   backend.BeginFrame(options.barColor);
   context.ResetDrawCalls();
+  const RenderBackend::DrawCounts before = backend.Counts();
 
   // Handles: a PreRender or PostRender handler may switch off or destroy any camera.
   cameras.clear();
@@ -72,12 +75,16 @@ void Renderer::Render() {
   backend.SetClip(&content);
   for (std::size_t i = 0; i < overlays.size(); ++i) overlays[i]->DrawOverlay(backend, content);
   backend.SetClip(nullptr);
+  const RenderBackend::DrawCounts after = backend.Counts();
+  stats.frameDrawCalls = static_cast<int>(after.calls - before.calls);
+  stats.textureSwitches = static_cast<int>(after.textureSwitches - before.textureSwitches);
   if (!screenshotFile.empty()) {
     screenshotError = backend.SavePng(screenshotFile, &content);
     screenshotFile.clear();
   }
   const auto presentStart = std::chrono::steady_clock::now();
   backend.EndFrame();
+  backend.Pages().EndFrame();
   stats.presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart).count();
   if (Font* font = world.TextFont()) font->EndFrame();
   stats.drawCalls = context.DrawCalls();

@@ -25,8 +25,12 @@ struct RendererOptions {
 // Counts of the last frame drawn.
 struct RenderStats {
   int drawables = 0;  // live drawables collected (summed over cameras)
-  int drawCalls = 0;  // batches handed to the backend
+  int drawCalls = 0;  // batches the cameras handed to the backend
   int cameras = 0;
+  // Calls the whole frame handed to the device (cameras, interface and overlays), and of them
+  // the ones drawing with another texture than the call before.
+  int frameDrawCalls = 0;
+  int textureSwitches = 0;
   // Wall time of the present, which may wait for the display's refresh rather than work.
   double presentMs = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform {
@@ -13,6 +14,9 @@ static_assert(sizeof(Rgba8) == sizeof(SDL_Color) && offsetof(Rgba8, a) == offset
 
 SdlRenderCore::SdlRenderCore(SDL_Renderer* r) : renderer(r) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
 }
 
 SdlRenderCore::~SdlRenderCore() {
@@ -61,7 +65,7 @@ TextureId SdlRenderCore::CreateTexture(int width, int height, const void* rgba, 
     Log::Error("Cannot create a {}x{} texture: {}", width, height, SDL_GetError());
     return 0;
   }
-  SDL_UpdateTexture(t, nullptr, rgba, pitch);
+  if (rgba) SDL_UpdateTexture(t, nullptr, rgba, pitch);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   if (!freeIds.empty()) {
@@ -80,6 +84,17 @@ void SdlRenderCore::DestroyTexture(TextureId texture) {
     textures[texture - 1] = nullptr;
     freeIds.push_back(texture);
   }
+}
+
+bool SdlRenderCore::UpdateTexture(TextureId texture, const PixelRect& area, const void* rgba, int pitch) {
+  SDL_Texture* t = Find(texture);
+  if (!t || !rgba) return false;
+  const SDL_Rect r{area.x, area.y, area.width, area.height};
+  if (SDL_UpdateTexture(t, &r, rgba, pitch) != 0) {
+    Log::Error("Cannot write a {}x{} part of a texture: {}", area.width, area.height, SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 SDL_Texture* SdlRenderCore::Find(TextureId texture) const {

@@ -26,6 +26,8 @@ class SdlRenderCore {
   void DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices);
   TextureId CreateTexture(int width, int height, const void* rgba, int pitch);
   void DestroyTexture(TextureId texture);
+  bool UpdateTexture(TextureId texture, const PixelRect& area, const void* rgba, int pitch);
+  int MaxTextureSize() const { return maxTextureSize; }
   bool ReadPixel(int x, int y, Rgba8& out) const;
   std::string SavePng(const std::filesystem::path& file, const PixelRect* region = nullptr) const;
 
@@ -35,6 +37,7 @@ class SdlRenderCore {
   SDL_Renderer* renderer;
   std::vector<SDL_Texture*> textures;  // texture id - 1 -> texture; null in free slots
   std::vector<TextureId> freeIds;
+  int maxTextureSize = 2048;
 };
 
 }  // namespace platform

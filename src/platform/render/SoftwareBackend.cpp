@@ -83,10 +83,11 @@ void SoftwareBackend::SetClip(const PixelRect* rect) {
 }
 
 TextureId SoftwareBackend::CreateTexture(int width, int height, const void* rgba, int pitch) {
-  if (width <= 0 || height <= 0 || !rgba || pitch < width * 4) return 0;
-  Texture texture{width, height,
-                  std::vector<Rgba8>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
-  for (int y = 0; y < height; ++y)
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || (rgba && pitch < width * 4)) return 0;
+  Texture texture{
+      width, height,
+      std::vector<Rgba8>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgba8{0, 0, 0, 0})};
+  for (int y = 0; rgba && y < height; ++y)
     std::memcpy(&texture.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)],
                 static_cast<const std::uint8_t*>(rgba) + static_cast<std::ptrdiff_t>(y) * pitch,
                 static_cast<std::size_t>(width) * 4);
@@ -106,7 +107,22 @@ void SoftwareBackend::DestroyTexture(TextureId texture) {
   freeIds.push_back(texture);
 }
 
-void SoftwareBackend::DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+bool SoftwareBackend::UpdateTexture(TextureId id, const PixelRect& area, const void* rgba, int pitch) {
+  if (id == 0 || id > textures.size() || textures[id - 1].texels.empty() || !rgba || pitch < area.width * 4)
+    return false;
+  Texture& texture = textures[id - 1];
+  if (area.x < 0 || area.y < 0 || area.width <= 0 || area.height <= 0 || area.x + area.width > texture.width ||
+      area.y + area.height > texture.height)
+    return false;
+  for (int y = 0; y < area.height; ++y)
+    std::memcpy(&texture.texels[static_cast<std::size_t>(area.y + y) * static_cast<std::size_t>(texture.width) +
+                                static_cast<std::size_t>(area.x)],
+                static_cast<const std::uint8_t*>(rgba) + static_cast<std::ptrdiff_t>(y) * pitch,
+                static_cast<std::size_t>(area.width) * 4);
+  return true;
+}
+
+void SoftwareBackend::DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   const Texture* t = nullptr;
   if (texture != 0) {
     // Geometry with a texture id that is gone draws nothing rather than drawing untextured.

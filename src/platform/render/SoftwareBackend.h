@@ -22,11 +22,14 @@ class SoftwareBackend final : public RenderBackend {
   void BeginFrame(Color clear) override;
   void EndFrame() override {}
   void SetClip(const PixelRect* rect) override;
-  void DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
   TextureId CreateTexture(int width, int height, const void* rgba, int pitch) override;
   void DestroyTexture(TextureId texture) override;
+  bool UpdateTexture(TextureId texture, const PixelRect& area, const void* rgba, int pitch) override;
   bool ReadPixel(int x, int y, Rgba8& out) const override;
   std::string SavePng(const std::filesystem::path& file, const PixelRect* region = nullptr) const override;
+
+ protected:
+  void DrawTriangles(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
 
  private:
   struct Texture {

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include "platform/render/RenderError.h"
+#include "platform/render/TexturePages.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -94,6 +95,11 @@ std::optional<PixelSize> DeclaredSvgSize(const std::string& head) {
   return PixelSize{static_cast<int>(std::ceil(*width)), static_cast<int>(std::ceil(*height))};
 }
 
+float RasterFactor(PixelSize size, float rasterScale, int maxPixels) {
+  const float longest = static_cast<float>(std::max(size.width, size.height));
+  return std::min(rasterScale, static_cast<float>(maxPixels) / longest);
+}
+
 Raster LoadSvg(const std::filesystem::path& file, float rasterScale, int maxPixels) {
   const std::string path = file.string();
   if (!std::filesystem::exists(file)) throw RenderError("sprite file not found: " + path);
@@ -111,8 +117,7 @@ Raster LoadSvg(const std::filesystem::path& file, float rasterScale, int maxPixe
     if (natural->w <= 0 || natural->h <= 0) throw RenderError("sprite file " + path + " has no size");
     size = {natural->w, natural->h};
   }
-  const float longest = static_cast<float>(std::max(size.width, size.height));
-  const float scale = std::min(rasterScale, static_cast<float>(maxPixels) / longest);
+  const float scale = RasterFactor(size, rasterScale, maxPixels);
   if (natural && std::abs(scale - 1.0f) < 1e-3f) return {std::move(natural), size};
   const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(size.width) * scale)));
   Surface sized = FromFile(path, [width](SDL_RWops* s) { return IMG_LoadSizedSVG_RW(s, width, 0); });
@@ -129,7 +134,7 @@ SpriteAtlas::SpriteAtlas(RenderBackend& b, SpriteAtlasOptions o) : backend(b), o
 }
 
 SpriteAtlas::~SpriteAtlas() {
-  for (auto& [name, sprite] : sprites) backend.DestroyTexture(sprite.texture);
+  for (auto& [name, sprite] : sprites) backend.Pages().Remove(sprite.texture);
 }
 
 void SpriteAtlas::LoadFolder(const std::filesystem::path& dir) {
@@ -151,8 +156,46 @@ void SpriteAtlas::LoadFolder(const std::filesystem::path& dir) {
     std::string name = std::filesystem::relative(file, dir).replace_extension().generic_string();
     if (auto [it, fresh] = seen.emplace(name, file); !fresh)
       throw RenderError("sprite \"" + name + "\" is given twice: " + it->second.string() + " and " + file.string());
-    Load(std::move(name), file);
   }
+
+  // One page sized for the whole folder, filled tallest first, so the sprites share a texture
+  // with little room to spare. The sizes come from the files' own declarations; a file that
+  // declares none, or comes out larger, goes to another page.
+  struct Planned {
+    const std::filesystem::path* file;
+    PixelSize size;
+  };
+  std::vector<Planned> plan;
+  std::vector<PixelSize> sizes;
+  for (const auto& file : files) {
+    PixelSize size;
+    if (Lower(file.extension().string()) == ".svg")
+      if (const auto declared = DeclaredSvgSize(Head(file.string()))) {
+        const float scale = RasterFactor(*declared, options.rasterScale, options.maxPixels);
+        size = {std::max(1, static_cast<int>(std::lround(static_cast<float>(declared->width) * scale))),
+                std::max(1, static_cast<int>(std::lround(static_cast<float>(declared->height) * scale)))};
+        sizes.push_back(size);
+      }
+    plan.push_back({&file, size});
+  }
+  std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) {
+    return a.size.height != b.size.height ? a.size.height > b.size.height : a.size.width > b.size.width;
+  });
+  if (!sizes.empty()) {
+    // The width that wastes least, of those whose page the device takes.
+    const int largest = backend.MaxTextureSize();
+    PixelSize page;
+    for (int width = TexturePages::DefaultPage.width; width <= largest; width *= 2) {
+      const PixelSize candidate = TexturePages::PageFor(sizes, width);
+      const auto area = [](PixelSize s) { return static_cast<std::int64_t>(s.width) * s.height; };
+      if (candidate.height <= largest && (page.width == 0 || area(candidate) < area(page))) page = candidate;
+    }
+    // A little room for the reader rounding a size the other way, and a text page's worth below
+    // the sprites: texts drawn over sprites (labels on buttons) then share their texture.
+    if (page.width > 0) backend.Pages().OpenPage({page.width, page.height + 8 + TexturePages::DefaultPage.height});
+  }
+  for (const Planned& p : plan)
+    Load(std::filesystem::relative(*p.file, dir).replace_extension().generic_string(), *p.file);
 }
 
 const Sprite& SpriteAtlas::Load(std::string name, const std::filesystem::path& file) {
@@ -167,7 +210,7 @@ const Sprite& SpriteAtlas::Load(std::string name, const std::filesystem::path& f
   }
   Surface rgba(SDL_ConvertSurfaceFormat(raster.surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) throw RenderError("cannot convert sprite file " + path + ": " + SDL_GetError());
-  const TextureId texture = backend.CreateTexture(rgba->w, rgba->h, rgba->pixels, rgba->pitch);
+  const TextureId texture = backend.Pages().Add(rgba->w, rgba->h, rgba->pixels, rgba->pitch);
   if (texture == 0) throw RenderError("cannot make a texture of sprite file " + path);
 
   // The sprite's own size follows the file, not the raster scale.
@@ -176,7 +219,7 @@ const Sprite& SpriteAtlas::Load(std::string name, const std::filesystem::path& f
   Sprite sprite{name, texture, {rgba->w, rgba->h}, worldSize};
   auto it = sprites.find(name);
   if (it != sprites.end()) {
-    backend.DestroyTexture(it->second.texture);
+    backend.Pages().Remove(it->second.texture);
     it->second = std::move(sprite);
   } else {
     it = sprites.emplace(name, std::move(sprite)).first;

@@ -2,6 +2,7 @@
 
 #include "platform/Math.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/TexturePages.h"
 
 #include <optional>
 #include <vector>
@@ -9,12 +10,15 @@
 namespace platform {
 
 // Triangles on their way to a backend, in output pixels. Consecutive primitives with the same
-// texture and clip go to the backend as one call; the buffers keep their capacity, so steady
-// frames do not allocate. The world's draw context and the interface both draw through one.
+// texture and clip go to the backend as one call, pictures of one page of the backend's
+// TexturePages included, and small plain colour too (drawn from a white pixel of a page); the
+// buffers keep their capacity, so steady frames do not allocate. The world's draw context and the
+// interface both draw through one.
 class TriangleBatch {
  public:
   // Room for one primitive: vertexCount vertices and indexCount indices, the indices counted
   // from `first` (the batch index of the first new vertex). Valid until the next Reserve.
+  // Texture coordinates are written within the texture given, a page's picture too.
   struct Space {
     Vertex* vertices;
     int* indices;
@@ -36,9 +40,18 @@ class TriangleBatch {
   void ResetDrawCalls() { drawCalls = 0; }
 
  private:
+  // Moves the texture coordinates of the last primitive into its picture's place on the page.
+  void PlacePending();
+  // Hands what came before the last primitive to the backend, then the last one, plain.
+  void DrawPendingApart();
+
   RenderBackend* backend = nullptr;
   std::optional<PixelRect> clip;
   TextureId batchTexture = 0;
+  TextureRegion pending;        // of the last primitive, whose vertices from pendingFrom on
+  std::size_t pendingFrom = 0;  // are not placed yet
+  std::size_t pendingIndexFrom = 0;
+  bool pendingPlain = false;  // plain colour drawn from a white pixel
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   int drawCalls = 0;

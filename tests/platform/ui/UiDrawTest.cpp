@@ -244,7 +244,9 @@ TEST_F(UiDraw, BatchingByTextureKeepsWhatOverlapsInOrder) {
   EXPECT_TRUE(IsRed(At(42, 80)));
   EXPECT_TRUE(IsWhite(At(75, 130))) << "c";
   EXPECT_EQ(scene.ui.Stats().drawn, 4);
-  EXPECT_EQ(scene.ui.Stats().drawCalls, 3) << "a and c together";
+  // The sprite's page also holds a white pixel the plain colour is drawn from, so all four go
+  // in one call in the order above.
+  EXPECT_EQ(scene.ui.Stats().drawCalls, 1) << "a, c and d with b between them";
 }
 
 TEST_F(UiDraw, ATurnedObjectIsDrawnAndPressedTurned) {
