@@ -48,6 +48,7 @@ RoutineHandle Scheduler::Start(Component* host, Routine routine) {
   } else {
     slot = static_cast<std::uint32_t>(states.size());
     states.emplace_back();
+    ReserveForSlots();
   }
   State& st = states[slot];
   st.coroutine = h;
@@ -104,6 +105,16 @@ void Scheduler::Register(std::uint32_t slot, int kind, float seconds, const std:
       routineWaits.push_back(ref);
       break;
   }
+}
+
+void Scheduler::ReserveForSlots() {
+  // Each routine sits in the free list or, usually, one wait list at a time: sized with the
+  // slots, those lists do not grow in steady play. (Stale entries of stopped routines can
+  // still push one past it now and then.)
+  const std::size_t n = states.capacity();
+  const auto reserve = [n](auto&... lists) { (lists.reserve(n), ...); };
+  reserve(freeSlots, frameWaits, frameWaitsRunning, physicsWaits, physicsWaitsRunning, timedWaits, timedDeferred,
+          pollWaits, pollWaitsRunning, routineWaits, readyWaiters);
 }
 
 void Scheduler::RunFrame() {
