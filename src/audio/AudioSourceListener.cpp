@@ -25,8 +25,11 @@ struct SoundRandom {
 platform::Random& Rng() { return platform::Engine::Current()->State<SoundRandom>().random; }
 
 // Moves the listener's volume from where it stands to target over `time` seconds, one step a
-// frame, and lands on target exactly (at once for time <= 0), then runs done.
-platform::Routine ChangeVolume(AudioSourceListener* listener, float time, float target, std::function<void()> done) {
+// frame, and lands on target exactly (at once for time <= 0), then stops the sound when asked
+// and runs done. The stop is a flag rather than a wrapper around done, which would not fit in
+// std::function's own buffer and so cost a heap block at every faded stop.
+platform::Routine ChangeVolume(AudioSourceListener* listener, float time, float target, std::function<void()> done,
+                               bool stopAtEnd = false) {
   const float start = listener->Volume();
   const platform::Clock& clock = platform::Engine::Current()->Time();
   float t = 0;
@@ -36,6 +39,7 @@ platform::Routine ChangeVolume(AudioSourceListener* listener, float time, float 
     if (t < time) co_await platform::NextFrame{};
   }
   listener->SetVolume(target);
+  if (stopAtEnd) listener->Stop();
   if (done) done();
 }
 
@@ -130,11 +134,7 @@ void AudioSourceListener::Stop(float volumeDecreaseTime, std::function<void()> c
     if (callback) callback();
     return;
   }
-  changeVolumeRoutine =
-      StartCoroutine(ChangeVolume(this, volumeDecreaseTime, 0, [this, callback = std::move(callback)] {
-        Stop();
-        if (callback) callback();
-      }));
+  changeVolumeRoutine = StartCoroutine(ChangeVolume(this, volumeDecreaseTime, 0, std::move(callback), true));
 }
 
 void AudioSourceListener::Stop() {

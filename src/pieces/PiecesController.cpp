@@ -270,6 +270,26 @@ void PiecesController::PrepareTemplates() {
   prepare(upgradeSettings->RarePieceUpgrades());
 }
 
+void PiecesController::PrewarmPool() {
+  if (!upgradeSettings) return;
+  // One copy of every piece of every ore type waits from the start, so an ore type's first
+  // ball in play, the rare ones above all, creates nothing; the pool grows from there.
+  std::vector<Piece*> below;
+  const auto prewarm = [&below](const Settings::UI::Tabs::UpgradeSettings::ItemList& items) {
+    for (const auto& item : items) {
+      const auto* type = dynamic_cast<const PieceListItem*>(item.get());
+      Piece* top = type ? TemplatePiece(*type) : nullptr;
+      if (!top) continue;
+      below.clear();
+      top->GetChildren(below);
+      Utilities::ObjectPool::Prewarm(top, 1);
+      for (Piece* piece : below) Utilities::ObjectPool::Prewarm(piece, 1);
+    }
+  };
+  prewarm(upgradeSettings->PiecesUpgrades());
+  prewarm(upgradeSettings->RarePieceUpgrades());
+}
+
 void PiecesController::ApplyGravity() {
   if (!upgradeSettings) return;
   const float gravity = upgradeSettings->GetCurrentUpgrade(UpgradeType::Gravity).Value();
@@ -284,6 +304,7 @@ void PiecesController::OnEnable() {
 
 void PiecesController::Start() {
   started = true;
+  PrewarmPool();
   if (!spawnRoutine.IsRunning()) spawnRoutine = StartCoroutine(SpawnRoutine());
 }
 
@@ -470,7 +491,8 @@ const platform::Material& PiecesController::MaterialOf(const PieceListItem& item
 
 Piece* PiecesController::CreatePiece(Piece& pieceTemplate, const platform::Material& material, int typeID,
                                      ::MoneyType moneyType, bool isRare) {
-  Piece* piece = Utilities::ObjectPool::PullOrCreate(&pieceTemplate);
+  // Balls and fragments are the steady stream of play: their copies grow in doubling steps.
+  Piece* piece = Utilities::ObjectPool::PullOrCreate(&pieceTemplate, Utilities::ObjectPool::Growth::Doubling);
   if (!piece) return nullptr;
   if (MoneyManager* manager = moneyManager.Get()) manager->Subscribe(*piece);
   const platform::Handle<PiecesController> self(this);

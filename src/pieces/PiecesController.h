@@ -151,6 +151,7 @@ class PiecesController : public platform::Component, public ISuspendable {
   using TypeCursor = Utilities::AlphaAnimation::RangeEnumerator<PieceTypes>;
 
   void PrepareTemplates();
+  void PrewarmPool();
   void ApplyGravity();
   void ComputeActivePieceTypes();
   platform::Routine SpawnRoutine();

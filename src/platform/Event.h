@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,68 +17,75 @@ struct EventToken {
 
 // Multicast callback. Subscribers run in subscription order. Raising walks the list as it was
 // when the raise began: handlers may subscribe (the newcomer is called from the next raise on)
-// or unsubscribe (the removed one is not called again) while it runs. Raising allocates nothing,
-// and neither does subscribing again after an unsubscribe or a clear: slots are kept for reuse,
-// so objects that are pooled and subscribed afresh each time cost no heap in steady play.
+// or unsubscribe (the removed one is not called again) while it runs.
+//
+// Raising allocates nothing, and neither do the first InlineCapacity subscriptions of a new
+// event nor any subscription after an unsubscribe or a clear: slots live inside the event or
+// are kept for reuse, so pooled objects, subscribed afresh each life, cost no heap even in
+// their first life. (A handler whose captures outgrow std::function's own buffer still does.)
 template <typename... Args>
 class Event {
  public:
   using Handler = std::function<void(Args...)>;
+  // Most events have one or two subscribers at a time.
+  static constexpr std::size_t InlineCapacity = 2;
 
   Event() = default;
+  // Slots point at each other inside the event, so it stays where it was made.
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
   EventToken Subscribe(Handler handler) {
-    // Slots are heap nodes so a handler stays put while the list grows during a raise.
-    std::unique_ptr<Slot> slot;
-    if (spare.empty()) {
-      slot = std::make_unique<Slot>();
-    } else {
-      slot = std::move(spare.back());
-      spare.pop_back();
-    }
+    Slot* slot = TakeSlot();
     slot->id = ++lastId;
     slot->handler = std::move(handler);
-    slots.push_back(std::move(slot));
+    slot->next = nullptr;
+    if (tail)
+      tail->next = slot;
+    else
+      head = slot;
+    tail = slot;
     return EventToken{lastId};
   }
 
   // Unknown or already removed tokens are ignored.
   void Unsubscribe(EventToken& token) {
-    for (auto& slot : slots) {
-      if (slot && slot->id == token.id) {
-        slot->id = 0;
-        if (raising > 0)
-          needsCompaction = true;  // compacted when the outermost raise ends
-        else
-          Compact();
-        break;
+    if (token.id != 0) {
+      for (Slot* slot = head; slot; slot = slot->next) {
+        if (slot->id == token.id) {
+          slot->id = 0;
+          if (raising > 0)
+            needsCompaction = true;  // unlinked when the outermost raise ends
+          else
+            Compact();
+          break;
+        }
       }
     }
     token = EventToken{};
   }
 
   void Raise(Args... args) {
-    const std::size_t count = slots.size();
-    if (count == 0) return;
+    // Newcomers are linked after the current tail and so not reached; dead slots stay linked
+    // until the raise ends, so the walk never loses its place.
+    Slot* const last = tail;
+    if (!last) return;
     ++raising;
-    for (std::size_t i = 0; i < count; ++i) {
-      Slot* slot = slots[i].get();
-      if (slot && slot->id != 0) slot->handler(args...);
+    for (Slot* slot = head;; slot = slot->next) {
+      if (slot->id != 0) slot->handler(args...);
+      if (slot == last) break;
     }
     if (--raising == 0 && needsCompaction) Compact();
   }
 
   bool HasSubscribers() const {
-    for (const auto& slot : slots)
-      if (slot && slot->id != 0) return true;
+    for (const Slot* slot = head; slot; slot = slot->next)
+      if (slot->id != 0) return true;
     return false;
   }
 
   void Clear() {
-    for (auto& slot : slots)
-      if (slot) slot->id = 0;
+    for (Slot* slot = head; slot; slot = slot->next) slot->id = 0;
     if (raising > 0)
       needsCompaction = true;
     else
@@ -84,28 +93,54 @@ class Event {
   }
 
  private:
+  // One subscription. `next` links the live list in subscription order, or the free list.
   struct Slot {
-    std::uint64_t id;
+    std::uint64_t id = 0;
     Handler handler;
+    Slot* next = nullptr;
   };
 
-  // Dead slots move to the spares, their handlers (and what those hold) released at once.
-  void Compact() {
-    std::size_t kept = 0;
-    for (auto& s : slots) {
-      if (s && s->id != 0) {
-        slots[kept++] = std::move(s);
-      } else if (s) {
-        s->handler = nullptr;
-        spare.push_back(std::move(s));
-      }
+  Slot* TakeSlot() {
+    if (Slot* slot = freeSlots) {
+      freeSlots = slot->next;
+      return slot;
     }
-    slots.resize(kept);
+    if (inlineUsed < InlineCapacity) return &inlineSlots[inlineUsed++];
+    // Heap nodes never move, so the links stay valid as this list grows.
+    extraSlots.push_back(std::make_unique<Slot>());
+    return extraSlots.back().get();
+  }
+
+  // Dead slots move to the free list, their handlers (and what those hold) released at once.
+  void Compact() {
+    Slot* kept = nullptr;
+    Slot* slot = head;
+    head = tail = nullptr;
+    while (slot) {
+      Slot* const following = slot->next;
+      if (slot->id != 0) {
+        slot->next = nullptr;
+        if (kept)
+          kept->next = slot;
+        else
+          head = slot;
+        kept = tail = slot;
+      } else {
+        slot->handler = nullptr;
+        slot->next = freeSlots;
+        freeSlots = slot;
+      }
+      slot = following;
+    }
     needsCompaction = false;
   }
 
-  std::vector<std::unique_ptr<Slot>> slots;
-  std::vector<std::unique_ptr<Slot>> spare;
+  std::array<Slot, InlineCapacity> inlineSlots;
+  std::vector<std::unique_ptr<Slot>> extraSlots;  // past the inline ones, kept for the event's life
+  Slot* head = nullptr;
+  Slot* tail = nullptr;
+  Slot* freeSlots = nullptr;
+  std::size_t inlineUsed = 0;
   std::uint64_t lastId = 0;
   int raising = 0;
   bool needsCompaction = false;

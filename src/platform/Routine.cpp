@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -50,10 +51,32 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// A class with no free block gets as many again as it has made so far (at least 4, at most
+// 64 KiB at once) in one piece, so a growing number of routines, one per piece, reaches the
+// heap a few times rather than once per routine.
+constexpr std::size_t kFirstBlocks = 4;
+constexpr std::size_t kMostBytesAtOnce = 64 * 1024;
+
 struct FramePool {
   std::array<FreeBlock*, kClassCount> free{};
+  std::array<std::size_t, kClassCount> made{};
   std::size_t inUse = 0;
 };
+
+FreeBlock* Grow(FramePool& pool, std::size_t index) {
+  const std::size_t blockSize = (index + 1) * kClassSize;
+  const std::size_t count =
+      std::min(std::max(pool.made[index], kFirstBlocks), std::max<std::size_t>(kMostBytesAtOnce / blockSize, 1));
+  auto* bytes = static_cast<unsigned char*>(::operator new(count* blockSize));
+  pool.made[index] += count;
+  // All but the first go to the free list; the first is handed out.
+  for (std::size_t i = count - 1; i > 0; --i) {
+    auto* block = reinterpret_cast<FreeBlock*>(bytes + i * blockSize);
+    block->next = pool.free[index];
+    pool.free[index] = block;
+  }
+  return reinterpret_cast<FreeBlock*>(bytes);
+}
 
 FramePool& Pool() {
   static FramePool pool;
@@ -70,7 +93,7 @@ void* RoutineFramePool::Allocate(std::size_t size) {
     pool.free[index] = block->next;
     return block;
   }
-  return ::operator new((index + 1) * kClassSize);
+  return Grow(pool, index);
 }
 
 void RoutineFramePool::Free(void* p, std::size_t size) noexcept {

@@ -14,6 +14,13 @@ constexpr double kTimeEpsilon = 1e-7;
 bool Later(const auto& a, const auto& b) {
   return a.deadline != b.deadline ? a.deadline > b.deadline : a.order > b.order;
 }
+
+// Swaps a wait list with its running twin, which is given the list's room first.
+template <typename List>
+void SwapIn(List& waits, List& running) {
+  running.reserve(waits.capacity());
+  std::swap(waits, running);
+}
 }  // namespace
 
 Scheduler::Scheduler(const Clock& c) : clock(c) {}
@@ -48,6 +55,7 @@ RoutineHandle Scheduler::Start(Component* host, Routine routine) {
   } else {
     slot = static_cast<std::uint32_t>(states.size());
     states.emplace_back();
+    ReserveForSlots();
   }
   State& st = states[slot];
   st.coroutine = h;
@@ -106,11 +114,21 @@ void Scheduler::Register(std::uint32_t slot, int kind, float seconds, const std:
   }
 }
 
+void Scheduler::ReserveForSlots() {
+  // Each routine sits in the free list or, usually, one wait list at a time: sized with the
+  // slots, those lists do not grow in steady play. (Stale entries of stopped routines can
+  // still push one past it now and then.) The running twins are being walked now and then
+  // while a routine starts; they take their size when they are swapped in.
+  const std::size_t n = states.capacity();
+  const auto reserve = [n](auto&... lists) { (lists.reserve(n), ...); };
+  reserve(freeSlots, frameWaits, physicsWaits, timedWaits, timedDeferred, pollWaits, routineWaits, readyWaiters);
+}
+
 void Scheduler::RunFrame() {
   const std::int64_t frame = clock.FrameCount();
 
   // Next frame. Routines that began waiting during this frame wait for the next one.
-  std::swap(frameWaits, frameWaitsRunning);
+  SwapIn(frameWaits, frameWaitsRunning);
   for (const Ref ref : frameWaitsRunning) {
     if (!Live(ref) || states[ref.slot].wait != Wait::Frame) continue;
     if (states[ref.slot].waitFrame < frame)
@@ -140,7 +158,7 @@ void Scheduler::RunFrame() {
   timedDeferred.clear();
 
   // Predicates and wait conditions, asked once per frame.
-  std::swap(pollWaits, pollWaitsRunning);
+  SwapIn(pollWaits, pollWaitsRunning);
   for (const Ref ref : pollWaitsRunning) {
     if (!Live(ref) || states[ref.slot].wait != Wait::Poll) continue;
     const State& st = states[ref.slot];
@@ -159,7 +177,7 @@ void Scheduler::RunFrame() {
 }
 
 void Scheduler::RunAfterPhysicsStep() {
-  std::swap(physicsWaits, physicsWaitsRunning);
+  SwapIn(physicsWaits, physicsWaitsRunning);
   for (const Ref ref : physicsWaitsRunning)
     if (Live(ref) && states[ref.slot].wait == Wait::Physics) Resume(ref);
   physicsWaitsRunning.clear();

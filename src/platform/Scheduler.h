@@ -70,6 +70,7 @@ class Scheduler : public Tracked {
   void LinkHost(std::uint32_t slot);
   void UnlinkHost(std::uint32_t slot);
   void RunReadyWaiters();
+  void ReserveForSlots();
 
   const Clock& clock;
   std::vector<State> states{1};  // slot 0 unused

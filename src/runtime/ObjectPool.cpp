@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "runtime/SceneObjectUtils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -29,9 +30,27 @@ struct KnownObject {
   bool inPool = false;
 };
 
+// The copies filed under one template. Its stack never holds more than the copies made of
+// it, so it is sized when a copy is made (a frame that allocates anyway) and a push never
+// grows it.
+struct TemplateStack {
+  Stack stack;
+  std::size_t copies = 0;  // made of the template (those destroyed since are not taken off)
+
+  // Room in the stack for `more` copies beyond those counted.
+  void Expect(std::size_t more) {
+    const std::size_t need = copies + more;
+    if (stack.capacity() < need) stack.reserve(std::max(need, stack.capacity() * 2));
+  }
+  void Count() {
+    Expect(1);
+    ++copies;
+  }
+};
+
 // Empty stacks are kept so that a steady pull and push reuse their storage.
 struct ObjectPoolState {
-  std::unordered_map<std::uint64_t, Stack> pushedObjects;  // by template id
+  std::unordered_map<std::uint64_t, TemplateStack> pushedObjects;  // by template id
   std::unordered_map<std::type_index, Stack> pushedObjectsType;
   std::unordered_map<std::uint64_t, KnownObject> knownObjects;  // by object id
   int currentObjectsCount = 0;
@@ -84,7 +103,8 @@ int ObjectPool::CurrentObjectsCount() {
   return engine ? StateOf(*engine).currentObjectsCount : 0;
 }
 
-SceneObject* ObjectPool::PullOrCreateObject(SceneObject* original, std::type_index type, Carries carries) {
+SceneObject* ObjectPool::PullOrCreateObject(SceneObject* original, std::type_index type, Carries carries,
+                                            Growth growth) {
   if (!original) {
     Log::Error("Object Pool: Object you try to pull is null.");
     return nullptr;
@@ -95,28 +115,62 @@ SceneObject* ObjectPool::PullOrCreateObject(SceneObject* original, std::type_ind
 
   SceneObject* result = nullptr;
   if (auto it = state.pushedObjects.find(templateId); it != state.pushedObjects.end())
-    result = TakeTop(state, it->second, carries, true);
+    result = TakeTop(state, it->second.stack, carries, true);
   if (!result)
     if (auto it = state.pushedObjectsType.find(type); it != state.pushedObjectsType.end())
       result = TakeTop(state, it->second, carries, false);
 
+  const bool fromTemplate = SceneObjectUtils::IsTemplate(*original);
   if (result) {
     --state.currentObjectsCount;
     if (state.isLoggingEnabled) Log::Info("Object Pool: Object Pulled. Object Name = {}", result->Name());
   } else {
     result = &engine.Instantiate(*original);
     if (state.isLoggingEnabled) Log::Info("Object Pool: Object Created. Object Name = {}", result->Name());
+    if (fromTemplate && growth == Growth::Doubling) {
+      const std::size_t made = state.pushedObjects[templateId].copies;
+      MakeSpares(*original, type, static_cast<int>(std::clamp<std::size_t>(made, 1, MaxSparesAtOnce)));
+    }
   }
 
-  if (SceneObjectUtils::IsTemplate(*original)) {
+  if (fromTemplate) {
     // The first template an object is handed out as stays its template for good.
     const std::uint64_t copyId = result->Root().Id();
-    if (auto it = state.knownObjects.find(copyId); it == state.knownObjects.end())
+    auto it = state.knownObjects.find(copyId);
+    if (it == state.knownObjects.end()) {
       state.knownObjects.emplace(copyId, KnownObject{templateId, false});
-    else if (it->second.templateId == 0)
+      state.pushedObjects[templateId].Count();
+    } else if (it->second.templateId == 0) {
       it->second.templateId = templateId;
+      state.pushedObjects[templateId].Count();
+    }
   }
   return result;
+}
+
+void ObjectPool::MakeSpares(SceneObject& original, std::type_index type, int count) {
+  platform::Engine& engine = original.GetEngine();
+  ObjectPoolState& state = StateOf(engine);
+  const std::uint64_t templateId = original.Root().Id();
+  TemplateStack& copies = state.pushedObjects[templateId];
+  const int spares = std::min(count, MaxObjectsCount - state.currentObjectsCount);
+  if (spares <= 0) return;
+  copies.Expect(static_cast<std::size_t>(spares) + 1);  // the spares and a caller's own copy
+  for (int i = 0; i < spares; ++i) {
+    SceneObject& spare = engine.Instantiate(original);
+    if (state.isLoggingEnabled) Log::Info("Object Pool: Object Created. Object Name = {}", spare.Name());
+    state.knownObjects.emplace(spare.Root().Id(), KnownObject{templateId, false});
+    copies.Count();
+    PushObject(&spare, type);
+  }
+}
+
+void ObjectPool::PrewarmObject(SceneObject* original, std::type_index type, int count) {
+  if (!original || original->IsDestroyed() || !SceneObjectUtils::IsTemplate(*original)) return;
+  ObjectPoolState& state = StateOf(original->GetEngine());
+  const auto it = state.pushedObjects.find(original->Root().Id());
+  const int waiting = it == state.pushedObjects.end() ? 0 : static_cast<int>(it->second.stack.size());
+  if (count > waiting) MakeSpares(*original, type, count - waiting);
 }
 
 void ObjectPool::PushObject(SceneObject* object, std::type_index type) {
@@ -155,7 +209,7 @@ void ObjectPool::PushObject(SceneObject* object, std::type_index type) {
 
   if (state.isLoggingEnabled) Log::Info("Object Pool: Object Pushed. Object Name = {}, ID = {}", object->Name(), id);
   if (known != state.knownObjects.end() && known->second.templateId != 0)
-    state.pushedObjects[known->second.templateId].push_back({id, object});
+    state.pushedObjects[known->second.templateId].stack.push_back({id, object});
   else
     state.pushedObjectsType[type].push_back({id, object});
   if (known == state.knownObjects.end()) known = state.knownObjects.emplace(id, KnownObject{}).first;

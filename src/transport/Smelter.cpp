@@ -269,7 +269,8 @@ void Smelter::FinishMelt() {
   currentMeltRoutine = {};
   StopLook();
 
-  if (Bar* bar = Utilities::ObjectPool::PullOrCreate(barTemplate.Get())) {
+  // Bars are a steady stream once the hall runs: their copies grow in doubling steps.
+  if (Bar* bar = Utilities::ObjectPool::PullOrCreate(barTemplate.Get(), Utilities::ObjectPool::Growth::Doubling)) {
     if (Game::MoneyManager* money = moneyManager.Get()) money->Subscribe(*bar);
     bar->Initialize(currentCost * UpgradeValue(UpgradeType::BarCost), currentMaterial);
     platform::Vector3 position = Object().GetTransform().Position();

@@ -1,8 +1,11 @@
 #include "platform/Event.h"
 
+#include "support/HeapCount.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -71,6 +74,47 @@ TEST(Event, RemovedHandlersLetGoOfWhatTheyHoldAndReusedSlotsCallOnlyTheNewHandle
   event.Raise();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(*held, 0);
+}
+
+TEST(Event, ManySubscribersKeepTheirOrderThroughRemovalsAndReuse) {
+  Event<> event;
+  std::string calls;
+  std::vector<EventToken> tokens;
+  for (char c : std::string("abcde")) tokens.push_back(event.Subscribe([&calls, c] { calls += c; }));
+  event.Unsubscribe(tokens[1]);
+  event.Unsubscribe(tokens[4]);  // the last one
+  event.Raise();
+  EXPECT_EQ(calls, "acd");
+  event.Subscribe([&] { calls += 'f'; });  // takes a freed slot, still runs last
+  event.Subscribe([&] { calls += 'g'; });
+  event.Subscribe([&] { calls += 'h'; });  // beyond every slot made so far
+  calls.clear();
+  event.Raise();
+  EXPECT_EQ(calls, "acdfgh");
+  event.Clear();
+  event.Subscribe([&] { calls += 'i'; });
+  calls.clear();
+  event.Raise();
+  EXPECT_EQ(calls, "i");
+}
+
+TEST(Event, ANewEventsFirstSubscribersTakeNothingFromTheHeap) {
+  if (!testing_support::HeapCounting()) GTEST_SKIP() << "the sanitizer build keeps its own operator new";
+  int calls = 0;
+  const std::uint64_t before = testing_support::HeapAllocations();
+  {
+    // As a pooled piece's events live: a first life, cleared, and the next.
+    Event<int> event;
+    for (int life = 0; life < 3; ++life) {
+      EventToken first = event.Subscribe([&calls](int n) { calls += n; });
+      event.Subscribe([&calls](int) { ++calls; });
+      event.Raise(2);
+      event.Unsubscribe(first);
+      event.Clear();
+    }
+  }
+  EXPECT_EQ(testing_support::HeapAllocations(), before);
+  EXPECT_EQ(calls, 9);
 }
 
 TEST(Event, UnknownTokenIsIgnored) {

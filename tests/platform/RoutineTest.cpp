@@ -2,6 +2,7 @@
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "support/HeapCount.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,42 @@ TEST(Routine, HostDeactivatedOrDestroyedStopsItsRoutines) {
   world.Step();
   EXPECT_FALSE(forever.IsRunning());
   EXPECT_EQ(engine.Routines().ActiveCount(), 0u);
+}
+
+Routine Counter(int* done) {
+  co_await NextFrame{};
+  co_await Seconds{0};
+  ++*done;
+}
+
+// Starts routines from inside a resumed one, while the scheduler walks its lists.
+Routine Spawner(Engine* engine, int count, int* done) {
+  co_await NextFrame{};
+  for (int i = 0; i < count; ++i) engine->Routines().Start(nullptr, Counter(done));
+}
+
+TEST(Routine, ManyRoutinesStartedFromAResumedOneAllRun) {
+  TestWorld world;
+  int done = 0;
+  for (int i = 0; i < 3; ++i) world.Engine().Routines().Start(nullptr, Spawner(&world.Engine(), 300, &done));
+  world.Step(4);
+  EXPECT_EQ(done, 900);
+}
+
+TEST(Routine, OnceAsManyHaveRunStartingThemAgainTakesNothingFromTheHeap) {
+  if (!testing_support::HeapCounting()) GTEST_SKIP() << "the sanitizer build keeps its own operator new";
+  TestWorld world;
+  int done = 0;
+  const auto wave = [&] {
+    world.Engine().Routines().Start(nullptr, Spawner(&world.Engine(), 300, &done));
+    world.Step(4);
+  };
+  wave();
+  const std::uint64_t before = testing_support::HeapAllocations();
+  wave();
+  wave();
+  EXPECT_EQ(testing_support::HeapAllocations(), before);
+  EXPECT_EQ(done, 900);
 }
 
 TEST(Routine, FramesAreRecycled) {

@@ -5,11 +5,14 @@
 #include "platform/SceneObject.h"
 #include "runtime/ObjectUtils.h"
 #include "runtime/SceneObjectUtils.h"
+#include "support/HeapCount.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +232,81 @@ TEST_F(ObjectPoolTest, AFullPoolDestroysWhatIsHandedBack) {
   world.Step();
   EXPECT_TRUE(ObjectUtils::IsNull(handle));
   EXPECT_EQ(ObjectPool::CurrentObjectsCount(), ObjectPool::MaxObjectsCount);
+}
+
+// ---- Doubling growth, for the steady streams of play
+
+TEST_F(ObjectPoolTest, ADoublingTemplateMakesSparesAsItGrowsAndHandsThemOutFirst) {
+  Ore& templ = OreTemplate("Ball");
+  std::vector<Ore*> out;
+  std::set<const Ore*> seen;
+  // The pool after each pull: 1 new + 1 spare, the spare, 1 new + 2 spares (as many as were
+  // made), ..., 1 new + 11 spares.
+  const std::vector<int> pooledAfterPull{1, 0, 2, 1, 0, 5, 4, 3, 2, 1, 0, 11};
+  for (const int pooled : pooledAfterPull) {
+    Ore* ore = ObjectPool::PullOrCreate(&templ, ObjectPool::Growth::Doubling);
+    ASSERT_NE(ore, nullptr);
+    EXPECT_TRUE(ore->Object().ActiveInHierarchy());
+    EXPECT_TRUE(seen.insert(ore).second) << "handed out twice";
+    EXPECT_EQ(ObjectPool::CurrentObjectsCount(), pooled);
+    out.push_back(ore);
+  }
+  // A spare woke once when it was made and slept when it was filed, then woke for its pull.
+  EXPECT_EQ(out[1]->enables, 2);
+  EXPECT_EQ(out[1]->disables, 1);
+  for (Ore* ore : out) ObjectPool::Push(ore);
+  EXPECT_EQ(ObjectPool::CurrentObjectsCount(), 11 + static_cast<int>(out.size()));
+  // Spares are ordinary copies of their template: a plain pull takes them and makes nothing.
+  EXPECT_EQ(ObjectPool::PullOrCreate(&templ), out.back());
+}
+
+TEST_F(ObjectPoolTest, ADoublingPullAtAFullPoolMakesOnlyItsOwnCopy) {
+  for (int i = 0; i < ObjectPool::MaxObjectsCount; ++i) ObjectPool::Push(&Engine().CreateObject("Filler"));
+  Ore& templ = OreTemplate("Ball");
+  Ore* ore = ObjectPool::PullOrCreate(&templ, ObjectPool::Growth::Doubling);
+  ASSERT_NE(ore, nullptr);
+  EXPECT_EQ(ObjectPool::CurrentObjectsCount(), ObjectPool::MaxObjectsCount);
+}
+
+TEST_F(ObjectPoolTest, PrewarmingFillsUpToTheCountWithSleepingCopiesOfTemplatesOnly) {
+  Ore& templ = OreTemplate("Ball");
+  ObjectPool::Prewarm(&templ, 3);
+  EXPECT_EQ(ObjectPool::CurrentObjectsCount(), 3);
+  ObjectPool::Prewarm(&templ, 2);  // already there
+  EXPECT_EQ(ObjectPool::CurrentObjectsCount(), 3);
+  Ore* first = ObjectPool::PullOrCreate(&templ);
+  EXPECT_EQ(first->enables, 2);  // woken when made, and again now
+  EXPECT_EQ(first->disables, 1);
+  ObjectPool::Prewarm(&templ, 3);  // tops up what waits, beside the one in play
+  EXPECT_EQ(ObjectPool::CurrentObjectsCount(), 3);
+
+  SceneObject& live = Engine().CreateObject("Live");
+  live.AddComponent<Ore>();
+  ObjectPool::Prewarm(live.GetComponent<Ore>(), 2);
+  ObjectPool::Prewarm<Ore>(nullptr, 2);
+  EXPECT_EQ(ObjectPool::CurrentObjectsCount(), 3);
+}
+
+TEST_F(ObjectPoolTest, PushesTakeNothingFromTheHeapEvenWhenEveryCopyComesBackAtOnce) {
+  if (!testing_support::HeapCounting()) GTEST_SKIP() << "the sanitizer build keeps its own operator new";
+  Ore& doubling = OreTemplate("Ball");
+  Ore& plain = OreTemplate("Bar");
+  const auto pull = [&](std::size_t i) {
+    return i % 2 == 0 ? ObjectPool::PullOrCreate(&doubling, ObjectPool::Growth::Doubling)
+                      : ObjectPool::PullOrCreate(&plain);
+  };
+  std::vector<Ore*> out(40);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = pull(i);
+  // A few go back and come out again, as in play...
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < 6; ++i) ObjectPool::Push(out[i]);
+    for (std::size_t i = 0; i < 6; ++i) out[i] = pull(i);
+  }
+  const std::uint64_t before = testing_support::HeapAllocations();
+  // ...until the flow ebbs and every copy is back at once; then it picks up again.
+  for (Ore* ore : out) ObjectPool::Push(ore);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = pull(i);
+  EXPECT_EQ(testing_support::HeapAllocations(), before);
 }
 
 TEST(ObjectPoolUtilities, TemplatesAndNullReferences) {
