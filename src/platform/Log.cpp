@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -87,6 +88,12 @@ std::string Log::Printable(std::string_view text, std::size_t maxShown) {
   }
   if (text.size() > maxShown) out += "...";
   return out;
+}
+
+void Log::VFormat(Level level, fmt::string_view f, fmt::format_args args) {
+  fmt::memory_buffer buffer;
+  fmt::vformat_to(std::back_inserter(buffer), f, args);
+  Write(level, std::string_view(buffer.data(), buffer.size()));
 }
 
 void Log::Write(Level level, std::string_view line) {

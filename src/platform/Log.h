@@ -1,6 +1,7 @@
 #pragma once
 
-#include <fmt/format.h>
+// Only fmt's core here: the formatting runs in Log.cpp, not again in each of the many files that log.
+#include <fmt/core.h>
 
 #include <filesystem>
 #include <functional>
@@ -51,10 +52,9 @@ class Log {
  private:
   template <typename... Args>
   static void Format(Level level, fmt::format_string<Args...> f, Args&&... args) {
-    fmt::memory_buffer buffer;
-    fmt::format_to(std::back_inserter(buffer), f, std::forward<Args>(args)...);
-    Write(level, std::string_view(buffer.data(), buffer.size()));
+    VFormat(level, f, fmt::make_format_args(args...));
   }
+  static void VFormat(Level level, fmt::string_view f, fmt::format_args args);
 };
 
 }  // namespace platform

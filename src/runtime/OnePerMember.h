@@ -3,7 +3,7 @@
 #include "platform/data/DataIssues.h"
 #include "platform/data/EnumNames.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstddef>
 #include <string_view>
