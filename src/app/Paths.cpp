@@ -49,10 +49,11 @@ std::optional<fs::path> Paths::ConfigFolder() { return UserFolder(std::getenv("X
 
 fs::path Paths::FindAssets(const fs::path& executable, const fs::path& currentDirectory) {
   std::error_code ec;
-  // build/release/oreworks and build/asan/oreworks both find the source tree's assets.
+  // An installed program finds <prefix>/share/oreworks/assets; build/release/oreworks and
+  // build/asan/oreworks both find the source tree's assets.
   const fs::path folder = executable.parent_path();
-  for (const fs::path& candidate :
-       {folder / "assets", folder.parent_path() / "assets", folder.parent_path().parent_path() / "assets"}) {
+  for (const fs::path& candidate : {folder / InstalledAssets, folder / "assets", folder.parent_path() / "assets",
+                                    folder.parent_path().parent_path() / "assets"}) {
     if (!folder.empty() && fs::is_directory(candidate, ec)) return candidate.lexically_normal();
   }
   return currentDirectory / "assets";

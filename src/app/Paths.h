@@ -24,9 +24,15 @@ class Paths {
   static std::optional<std::filesystem::path> StateFolder();   // log
   static std::optional<std::filesystem::path> ConfigFolder();  // preferences
 
-  // The assets/ folder next to the executable, in its parent or in its grandparent
-  // (build/release/oreworks finds ../../assets), else the current directory's assets/ (which
-  // may not exist).
+  // Where an installed program's assets are, from the folder of the program.
+#ifdef OREWORKS_INSTALLED_ASSETS
+  static constexpr std::string_view InstalledAssets = OREWORKS_INSTALLED_ASSETS;
+#else
+  static constexpr std::string_view InstalledAssets = "../share/oreworks/assets";
+#endif
+  // The installed assets, else the assets/ folder next to the executable, in its parent or in
+  // its grandparent (build/release/oreworks finds ../../assets), else the current directory's
+  // assets/ (which may not exist).
   static std::filesystem::path FindAssets(const std::filesystem::path& executable,
                                           const std::filesystem::path& currentDirectory);
   // The font cut down to the game's texts, which the build writes beside the program: there, or

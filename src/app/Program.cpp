@@ -14,6 +14,7 @@
 #include "app/RunCounters.h"
 #include "app/RunReport.h"
 #include "app/RunStats.h"
+#include "app/StartFailure.h"
 #include "app/StopSignal.h"
 #include "app/WindowRunner.h"
 #include "platform/DisplayMode.h"
@@ -157,7 +158,7 @@ void ChooseHost(platform::Engine& engine, const CommandLine& commandLine, bool w
   }
 }
 
-int Run(const CommandLine& commandLine, const char* argv0) {
+int Run(const CommandLine& commandLine, const char* argv0, StartFailure& startFailure) {
   // A closed pipe on stdout (oreworks | head) must not kill the game before it commits.
   std::signal(SIGPIPE, SIG_IGN);
   // From the start, so a stop asked for while the game loads ends it cleanly at its first frame.
@@ -237,11 +238,16 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     view.LoadSprites(assets);
     scene::GameScene::Load(engine, assets);
   } catch (const platform::DataError& e) {
-    for (const std::string& line : e.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string& line : e.Lines()) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      startFailure.Add(line);
+    }
     std::fprintf(stderr, "oreworks: the designer data in %s cannot be used\n", assets.c_str());
+    startFailure.Add(fmt::format("the designer data in {} cannot be used", assets));
     return BadData;
   } catch (const platform::RenderError& e) {
     std::fprintf(stderr, "oreworks: %s\n", e.what());
+    startFailure.Add(e.what());
     return BadData;
   }
   if (commandLine.designer) return RunDesignerAction(engine, *commandLine.designer, commandLine.yes);
@@ -257,6 +263,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     view.OpenFont(assets, designerFont);
   } catch (const platform::RenderError& e) {
     std::fprintf(stderr, "oreworks: %s\n", e.what());
+    startFailure.Add(e.what());
     return designerFont.empty() ? Failure : BadData;
   }
 
@@ -277,6 +284,7 @@ int Run(const CommandLine& commandLine, const char* argv0) {
     Log::Info("autoplay: on");
   }
   Log::Info("game started (seed {})", seed);
+  startFailure.Started();
   bool stoppedBySignal = false;
   std::unique_ptr<WindowEvents> windowEvents;
   std::optional<WindowRunner> windowRunner;
@@ -393,13 +401,21 @@ int RunProgram(int argc, char** argv) {
     std::fputs(parsed.error.c_str(), stderr);
     return parsed.exitCode;
   }
+  const CommandLine& commandLine = *parsed.commandLine;
+  // A start meant to open the window says why it failed in a box as well: from the desktop's menu
+  // there is no terminal to read.
+  const bool windowStart =
+      !commandLine.headless && !commandLine.designer && !commandLine.exportProgress && !commandLine.importProgress;
+  const auto stateFolder = Paths::StateFolder();
+  StartFailure startFailure(windowStart, stateFolder ? *stateFolder / "oreworks.log" : fs::path{});
   int exitCode = Failure;
   try {
-    exitCode = Run(*parsed.commandLine, argc > 0 ? argv[0] : nullptr);
+    exitCode = Run(commandLine, argc > 0 ? argv[0] : nullptr, startFailure);
   } catch (const std::exception& e) {
     Log::Error("oreworks stopped: {}", e.what());
   }
   Log::Flush();
+  if (exitCode != 0) startFailure.Report();
   return exitCode;
 }
 

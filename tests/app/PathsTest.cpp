@@ -59,6 +59,18 @@ TEST_F(ProgramPathsAssets, FoundNextToTheProgramThenInItsParentsThenInTheCurrent
   EXPECT_EQ(Paths::FindAssets(program, cwd), root / "build" / "assets");
 }
 
+TEST_F(ProgramPathsAssets, AnInstalledProgramFindsItsSharedAssetsBeforeAnyOther) {
+  const fs::path program = root / "bin" / "oreworks";
+  fs::create_directories(root / "bin" / "assets");
+  EXPECT_EQ(Paths::FindAssets(program, root), root / "bin" / "assets");
+  fs::create_directories(root / "share" / "oreworks" / "assets");
+  EXPECT_EQ(Paths::FindAssets(program, root), root / "share" / "oreworks" / "assets");
+  // The installed font sits beside the installed assets.
+  std::ofstream(root / "share" / "oreworks" / Paths::TextFontFileName).put('x');
+  EXPECT_EQ(Paths::FindTextFont(program, Paths::FindAssets(program, root)),
+            root / "share" / "oreworks" / Paths::TextFontFileName);
+}
+
 TEST_F(ProgramPathsAssets, TheFontOfTheTextsIsFoundBesideTheProgramThenBesideTheAssets) {
   const fs::path program = root / "build" / "oreworks";
   const fs::path assets = root / "assets";

@@ -207,11 +207,15 @@ class BenchFigures(unittest.TestCase):
         self.assertIn("skipped: Xvfb not found", rows["window peak memory (RSS)"])
 
 
-def load_subset_font():
-    spec = importlib.util.spec_from_file_location("subset_font", TOOLS / "fonts" / "subset_font.py")
+def load_tool(name, path):
+    spec = importlib.util.spec_from_file_location(name, TOOLS / path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+def load_subset_font():
+    return load_tool("subset_font", "fonts/subset_font.py")
 
 
 class FontSubset(unittest.TestCase):
@@ -243,6 +247,88 @@ class FontSubset(unittest.TestCase):
                     self.subset.characters(pathlib.Path(folder))
                 self.assertIn("Broken.json", str(caught.exception))
                 self.assertIn(message, str(caught.exception))
+
+
+HELP = """\
+Oreworks: an idle game about crushing, smelting and selling ore.
+Usage: oreworks [OPTIONS]
+
+Options:
+  -h,--help                   Print this help message and exit
+  --seconds N                 Run N seconds, then exit
+  --restore-backup [N]        Put backup N in place
+                              (1 the newest)
+  --data-dir DIR              Folder of the progress file (default: $XDG_DATA_HOME/oreworks)
+"""
+
+
+class ManPage(unittest.TestCase):
+    man = load_tool("make_manpage", "man/make_manpage.py")
+
+    def test_every_option_of_the_help_is_a_tagged_paragraph_with_troff_escaped(self):
+        page = self.man.page(HELP, "oreworks 1.2.3\n")
+        self.assertIn('.TH OREWORKS 6 ', page)
+        self.assertIn('"oreworks 1.2.3"', page)
+        self.assertIn("oreworks \\- an idle game about crushing, smelting and selling ore\n", page)
+        self.assertIn(".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nPrint this help message and exit\n", page)
+        self.assertIn(".TP\n\\fB\\-\\-seconds\\fR \\fIN\\fR\n", page)
+        # A description carried on to a second line stays one paragraph.
+        self.assertIn("\\fI[N]\\fR\nPut backup N in place (1 the newest)\n", page)
+        self.assertNotIn("\n.$", page)
+
+    def test_a_help_it_cannot_read_is_an_error_not_a_page(self):
+        for broken in ["", "Oreworks.\nOptions:\n  --x  y\n", HELP.replace("Options:", "Flags:"),
+                       HELP + "garbage line\n"]:
+            with self.assertRaises(self.man.Failure, msg=repr(broken)):
+                self.man.page(broken, "oreworks 1")
+
+    def test_a_line_starting_with_a_dot_is_not_taken_for_a_request(self):
+        self.assertEqual(self.man.escape(".hidden"), "\\&.hidden")
+        self.assertEqual(self.man.escape("a\\b-c"), "a\\eb\\-c")
+
+
+class Uninstall(unittest.TestCase):
+    def test_removes_every_listed_file_and_our_empty_folders_but_nothing_else(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            ours = ["bin/oreworks", "share/oreworks/assets/scene.json", "share/oreworks/assets/sprites/a.svg",
+                    "share/applications/o.desktop"]
+            write(root, {name: "x" for name in ours + ["share/applications/other.desktop"]})
+            manifest = root / "installed-files.txt"
+            manifest.write_text("\n".join(str(root / name) for name in ours))  # no line break at the end
+            result = run(str(SCRIPTS / "uninstall"), str(manifest))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for name in ours:
+                self.assertFalse((root / name).exists(), name)
+            self.assertFalse((root / "share/oreworks").exists())
+            self.assertTrue((root / "share/applications/other.desktop").exists())
+
+    def test_without_a_list_nothing_is_removed(self):
+        result = run(str(SCRIPTS / "uninstall"), "/nonexistent/installed-files.txt")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("nothing was installed from this build", result.stderr)
+
+
+class Icon(unittest.TestCase):
+    icon = load_tool("icon_from_logo", "icons/icon_from_logo.py")
+    LOGO = ('<!-- logo -->\n<svg xmlns="http://www.w3.org/2000/svg" width="600" height="300">\n'
+            '  <circle cx="300" cy="92" r="50"/>\n  <!-- plaque behind the word -->\n  <path d="M0 0"/>\n</svg>\n')
+
+    def test_the_icon_is_the_emblem_on_a_square_canvas_without_the_word(self):
+        svg = self.icon.icon_of(self.LOGO)
+        self.assertIn('width="256" height="256" viewBox="220 14.5 160 160"', svg)
+        self.assertIn('<circle cx="300" cy="92" r="50"/>', svg)
+        self.assertNotIn("M0 0", svg)
+        self.assertTrue(svg.rstrip().endswith("</svg>"))
+        self.assertEqual(svg.count("<svg"), 1)
+
+    def test_a_logo_without_its_plaque_marker_is_refused(self):
+        with self.assertRaises(self.icon.Failure):
+            self.icon.icon_of(self.LOGO.replace("plaque behind the word", "plaque"))
+
+    def test_the_real_logo_gives_an_icon(self):
+        logo = (TOOLS.parent / "assets/sprites/logo.svg").read_text(encoding="utf-8")
+        self.assertIn("<path", self.icon.icon_of(logo))
 
 
 if __name__ == "__main__":

@@ -112,6 +112,7 @@ def write_subset(font_file, index, chars, out):
     options = subset.Options()
     options.font_number = index
     options.notdef_outline = True  # a character missing from both fonts still shows a box
+    options.name_IDs = ["*"]  # the copyright and the licence travel with the font, as its licence asks
     with TTFont(font_file, fontNumber=index, recalcTimestamp=False) as font:
         cmap = font.getBestCmap() or {}
         wanted = sorted(ord(ch) for ch in chars)
