@@ -83,7 +83,7 @@ struct FirstScreen {
   double loadSeconds = 0;
 
   // unlocked: a game with the second screen bought, so the belt feeds the tubes and smelters.
-  explicit FirstScreen(bool unlocked = false) : engine(Config(folder)), view(engine, false, false, {}, note) {
+  explicit FirstScreen(bool unlocked = false) : engine(Config(folder)), view(engine, false, false, {}, {}, note) {
     if (unlocked) engine.Store().SetInt("SmeltersUnlock", 1);
     const auto start = Clock::now();
     view.LoadSprites(Assets);

@@ -27,12 +27,13 @@ constexpr float SpritePixelsFullHeight = 1600;
 }  // namespace
 
 GameView::GameView(platform::Engine& e, bool wantWindow, bool wantScreenshot, const platform::SavedWindow& savedWindow,
-                   std::string& note)
+                   const std::filesystem::path& icon, std::string& note)
     : engine(e) {
   if (wantWindow) {
     std::string why;
     platform::WindowOptions options;
     options.saved = savedWindow;
+    options.icon = icon;
     window = platform::Window::Open(options, why);
     if (window) {
       kind = Kind::Window;

@@ -27,7 +27,7 @@ class GameView {
   // and a display answers; otherwise says why in `note` and falls back to off screen (a
   // screenshot is wanted) or nothing.
   GameView(platform::Engine& engine, bool wantWindow, bool wantScreenshot, const platform::SavedWindow& savedWindow,
-           std::string& note);
+           const std::filesystem::path& icon, std::string& note);
   ~GameView();
   GameView(const GameView&) = delete;
   GameView& operator=(const GameView&) = delete;

@@ -71,6 +71,17 @@ std::optional<fs::path> Paths::FindTextFont(const fs::path& executable, const fs
   return std::nullopt;
 }
 
+std::optional<fs::path> Paths::FindIcon(const fs::path& executable) {
+  std::error_code ec;
+  const fs::path folder = executable.parent_path();
+  if (folder.empty()) return std::nullopt;
+  for (const fs::path& candidate :
+       {folder / "packaging/icons/64" / IconFileName, folder / "../share/icons/hicolor/64x64/apps" / IconFileName}) {
+    if (fs::is_regular_file(candidate, ec)) return candidate.lexically_normal();
+  }
+  return std::nullopt;
+}
+
 fs::path Paths::Executable(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);

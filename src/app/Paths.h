@@ -40,6 +40,10 @@ class Paths {
   static constexpr std::string_view TextFontFileName = "oreworks-texts.otf";
   static std::optional<std::filesystem::path> FindTextFont(const std::filesystem::path& executable,
                                                            const std::filesystem::path& assets);
+  // The window's icon as the build draws it (beside the program) and as the program is installed
+  // (in the hicolor theme under its prefix). Nothing when neither holds it.
+  static constexpr std::string_view IconFileName = "org.oreworks.oreworks.png";
+  static std::optional<std::filesystem::path> FindIcon(const std::filesystem::path& executable);
   // This process's executable; argv0 when the system cannot say.
   static std::filesystem::path Executable(const char* argv0);
 };

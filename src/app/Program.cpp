@@ -219,7 +219,7 @@ int Run(const CommandLine& commandLine, const char* argv0, StartFailure& startFa
   platform::Preferences::Loaded preferences;
   if (configFolder) preferences = platform::Preferences::Load(preferencesFile);
   GameView view(engine, wantWindow, playing && commandLine.screenshot.has_value(), preferences.preferences.window,
-                viewNote);
+                Paths::FindIcon(Paths::Executable(argv0)).value_or(fs::path{}), viewNote);
   if (!viewNote.empty()) std::printf("oreworks: %s\n", viewNote.c_str());
   if (view.GetWindow()) {
     if (!configFolder)

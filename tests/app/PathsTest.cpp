@@ -69,6 +69,16 @@ TEST_F(ProgramPathsAssets, AnInstalledProgramFindsItsSharedAssetsBeforeAnyOther)
   std::ofstream(root / "share" / "oreworks" / Paths::TextFontFileName).put('x');
   EXPECT_EQ(Paths::FindTextFont(program, Paths::FindAssets(program, root)),
             root / "share" / "oreworks" / Paths::TextFontFileName);
+  // And its icon in the theme under the same prefix, as the build folder holds it beside the program.
+  EXPECT_EQ(Paths::FindIcon(program), std::nullopt);
+  const fs::path icon = root / "share/icons/hicolor/64x64/apps" / Paths::IconFileName;
+  fs::create_directories(icon.parent_path());
+  std::ofstream(icon).put('x');
+  EXPECT_EQ(Paths::FindIcon(program), icon);
+  const fs::path built = root / "bin/packaging/icons/64" / Paths::IconFileName;
+  fs::create_directories(built.parent_path());
+  std::ofstream(built).put('x');
+  EXPECT_EQ(Paths::FindIcon(program), built);
 }
 
 TEST_F(ProgramPathsAssets, TheFontOfTheTextsIsFoundBesideTheProgramThenBesideTheAssets) {

@@ -65,7 +65,7 @@ TEST_P(SteadyFrame, TakesNothingFromTheHeap) {
   config.seed = 11;
   platform::Engine engine(std::move(config));
   std::string note;
-  app::GameView view(engine, false, false, {}, note);
+  app::GameView view(engine, false, false, {}, {}, note);
   if (GetParam().prepare) GetParam().prepare(engine.Store());
   view.LoadSprites(kAssets);
   scene::GameScene::Load(engine, kAssets);

@@ -1,8 +1,13 @@
 #include "platform/render/Window.h"
 
+#include "platform/Log.h"
+
 #include "platform/render/ContentArea.h"
 #include "platform/render/SdlRenderCore.h"
 #include "platform/render/SdlWindowBackend.h"
+
+#include <SDL_image.h>
+#include <fmt/std.h>
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +212,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;  // Impl's destructor releases the video subsystem
   }
   SDL_SetWindowMinimumSize(impl->window, WindowPlacement::Smallest.width, WindowPlacement::Smallest.height);
+  if (!options.icon.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+      SDL_SetWindowIcon(impl->window, icon);
+      SDL_FreeSurface(icon);
+    } else {
+      Log::Warning("window: no icon from {}: {}", options.icon, IMG_GetError());
+    }
+  }
   impl->windowed = place.rect;
   impl->RememberWindowed();
   // An invisible window gains nothing from a graphics driver, which would only be loaded to fail.

@@ -4,6 +4,7 @@
 #include "platform/render/WindowEvent.h"
 #include "platform/render/WindowPlacement.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ namespace platform {
 
 struct WindowOptions {
   std::string title = "Oreworks";
+  // A picture (PNG) the desktop shows for the window in its task bar; empty or unreadable: its own.
+  std::filesystem::path icon;
   // Where the window was last time; WindowPlacement decides what is kept of it.
   SavedWindow saved;
   // A fixed size, centred (tests); none: chosen for the display by WindowPlacement.
