@@ -9,6 +9,7 @@
 #include "runtime/Vector2IntUtils.h"
 #include "runtime/Vector2Utils.h"
 #include "runtime/Vector3Utils.h"
+#include "support/MathExpect.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +30,11 @@ using platform::Vector3;
 using testing_support::LogCapture;
 using testing_support::TestWorld;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
-// q and -q are the same turn.
-void ExpectSameRotation(Quaternion actual, Quaternion expected) {
-  const float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w;
-  EXPECT_NEAR(std::abs(dot), 1.0f, 1e-4f);
-}
+void ExpectNear(Vector3 actual, Vector3 expected) { ExpectNear(actual, expected, 1e-4f); }
+
+using testing_support::ExpectSameRotation;
 
 class TransformUtilsTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
+#include "support/MathExpect.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,7 @@ SceneObject& DynamicBox(Engine& engine, Vector3 position, Vector3 size = {1, 1, 
 
 PhysicsBody& BodyOf(SceneObject& o) { return *o.GetComponent<PhysicsBody>(); }
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 // A floor whose top is at y = 0.5.
 SceneObject& Floor(Engine& engine) { return StaticBox(engine, {0, 0, 0}, {20, 1, 1}); }
